@@ -1,0 +1,253 @@
+#include "collect/limit_file.hpp"
+
+#include "test_support.hpp"
+
+#include <cfloat>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+// The file text of a limit file whose third line is `line`.
+std::string third_line(const std::string &line)
+{
+    return "header one\nheader two\n" + line;
+}
+
+struct read_case {
+    std::string text;
+    std::optional<double> expected;
+};
+
+void check_reads(const std::vector<read_case> &cases)
+{
+    for (const auto &[text, expected] : cases) {
+        std::istringstream in(text);
+        const std::optional<double> actual = read_limit(in);
+        if (!expected) {
+            EXPECT_FALSE(actual) << "input: " << testing::PrintToString(text) << "\nread: " << *actual;
+            continue;
+        }
+        ASSERT_TRUE(actual) << "input: " << testing::PrintToString(text) << "\nexpected: " << *expected;
+        // Exact: the same double, sign of zero included.
+        EXPECT_TRUE(*actual == *expected && std::signbit(*actual) == std::signbit(*expected))
+            << "input: " << testing::PrintToString(text) << "\nexpected: " << *expected
+            << "\nread: " << *actual;
+    }
+}
+
+TEST(read_limit, valid_forms)
+{
+    check_reads({
+        {third_line("limit = 0.25\n"), 0.25},
+        {third_line("limit = 3\n"), 3.0},
+        {third_line("limit = .5\n"), 0.5},
+        {third_line("limit = 5.\n"), 5.0},
+        {third_line("limit = +2\n"), 2.0},
+        {third_line("limit = -2.5\n"), -2.5},
+        {third_line("limit = +.5\n"), 0.5},
+        {third_line("limit = -0\n"), -0.0},
+        {third_line("limit = 007\n"), 7.0},
+        {third_line("limit = 1e-3\n"), 1e-3},
+        {third_line("limit = 1E+2\n"), 100.0},
+        {third_line("limit = 2.5e-0\n"), 2.5},
+        {third_line("limit = 0.1\n"), 0.1},
+        {third_line("limit = 1.7976931348623157e308\n"), DBL_MAX},
+        {third_line("limit = -1.7976931348623157e308\n"), -DBL_MAX},
+        {third_line("limit = 2.2250738585072014e-308\n"), DBL_MIN},
+        {third_line("limit = 0e-999\n"), 0.0},
+        {third_line("limit = 0e999999999999999999999\n"), 0.0},
+        // Halfway between two doubles and just above it: correctly rounded.
+        {third_line("limit = 9007199254740993\n"), 9007199254740992.0},
+        {third_line("limit = 9007199254740993.0000000000000000000000001\n"), 9007199254740994.0},
+        {third_line("limit = " + std::string(400, '0') + "1.5\n"), 1.5},
+    });
+}
+
+TEST(read_limit, subnormal_values_are_numbers)
+{
+    check_reads({
+        {third_line("limit = 1e-310\n"), 1e-310},
+        {third_line("limit = 4.9406564584124654e-324\n"), 4.9406564584124654e-324},
+        {third_line("limit = -1e-320\n"), -1e-320},
+    });
+}
+
+TEST(read_limit, the_number_stops_at_the_first_character_that_does_not_fit)
+{
+    check_reads({
+        {third_line("limit = 0.5 V\n"), 0.5},
+        {third_line("limit = 0,5\n"), 0.0},
+        {third_line("limit = 1.2.3\n"), 1.2},
+        {third_line("limit = 12abc\n"), 12.0},
+        {third_line("limit = 0x10\n"), 0.0},
+        {third_line("limit = 1e5x\n"), 1e5},
+        {third_line("limit = 1e+5+3\n"), 1e5},
+        {third_line("limit = 4-2\n"), 4.0},
+        {third_line("limit = 3=4\n"), 3.0},
+        {third_line("limit = 0.25\r\n"), 0.25},
+    });
+}
+
+TEST(read_limit, no_number)
+{
+    check_reads({
+        {third_line("limit = \n"), std::nullopt},
+        {third_line("limit ="), std::nullopt},
+        {third_line("limit = .\n"), std::nullopt},
+        {third_line("limit = +\n"), std::nullopt},
+        {third_line("limit = -.e5\n"), std::nullopt},
+        {third_line("limit = + 1\n"), std::nullopt},
+        {third_line("limit = --1\n"), std::nullopt},
+        {third_line("limit = e5\n"), std::nullopt},
+        {third_line("limit = 0.25e\n"), std::nullopt},
+        {third_line("limit = 0.25eV\n"), std::nullopt},
+        {third_line("limit = 1e+\n"), std::nullopt},
+        {third_line("limit = 1e-x\n"), std::nullopt},
+        {third_line("limit = 1E"), std::nullopt},
+        {third_line("limit = inf\n"), std::nullopt},
+        {third_line("limit = -infinity\n"), std::nullopt},
+        {third_line("limit = nan\n"), std::nullopt},
+        {third_line("limit = NaN\n"), std::nullopt},
+        {third_line("limit = ,5\n"), std::nullopt},
+        {third_line("limit = abc\n"), std::nullopt},
+        {third_line(std::string("limit = \0"
+                                "1\n",
+                                11)),
+         std::nullopt},
+    });
+}
+
+TEST(read_limit, out_of_range)
+{
+    check_reads({
+        {third_line("limit = 1e309\n"), std::nullopt},
+        {third_line("limit = -1e309\n"), std::nullopt},
+        {third_line("limit = 1.8e308\n"), std::nullopt},
+        {third_line("limit = 1e-400\n"), std::nullopt},
+        {third_line("limit = -2e-324\n"), std::nullopt},
+        {third_line("limit = 1e999999999999999999999\n"), std::nullopt},
+    });
+}
+
+TEST(read_limit, file_layout)
+{
+    check_reads({
+        // The '=' may touch both neighbours.
+        {"a\nb\nx=1\n", 1.0},
+        // An '=' in line 1 or 2 does not count.
+        {"a = 7\nb = 8\nlimit = 0.25\n", 0.25},
+        {"=\n=\n=4\n", 4.0},
+        // Only the first '=' from line 3 on counts.
+        {"a\nb\nx = 1 = 2\n", 1.0},
+        // Text before the '=' may run over several lines.
+        {"a\nb\nthe limit\nof this\nrun is = 6\n", 6.0},
+        // Line ends are white space before the number too.
+        {"a\nb\nlimit =\n\n  0.75\n", 0.75},
+        {"a\nb\nlimit =\t\v\f\r 7\n", 7.0},
+        // CR LF line ends, read in text mode where CR LF is no line end.
+        {"a\r\nb\r\nlimit = 0.25\r\n", 0.25},
+        // The file ends right after the number.
+        {"a\nb\nlimit = 0.25", 0.25},
+        // Empty header lines.
+        {"\n\n=9\n", 9.0},
+        // Long header lines and a long run of text before the '='.
+        {std::string(100000, 'h') + "\n" + std::string(100000, 'h') + "\n" + std::string(300000, 'x') +
+             "=1.5",
+         1.5},
+    });
+}
+
+TEST(read_limit, layouts_without_a_number)
+{
+    check_reads({
+        {"", std::nullopt},
+        {"a", std::nullopt},
+        {"a\n", std::nullopt},
+        {"a\nb", std::nullopt},
+        {"a\nb\n", std::nullopt},
+        {"a = 1\nb = 2\n", std::nullopt},
+        {"a = 1\nb = 2\nno equals sign\n", std::nullopt},
+        {"a\nb\nlimit = \nnext = 3\n", std::nullopt},
+        // A lone CR is no line end: this is one line.
+        {"a\rb\rlimit = 1\r", std::nullopt},
+    });
+}
+
+TEST(limit_file_path, composes_the_pair_directory)
+{
+    const std::vector<std::tuple<int, int, std::string>> cases = {
+        {2, 5, "./IS2_t5/limit.txt"},
+        {3, 10, "./IS3_t10/limit.txt"},
+        {10, 100, "./IS10_t100/limit.txt"},
+        {13, 500, "./IS13_t500/limit.txt"},
+    };
+    for (const auto &[s, t, expected] : cases)
+        EXPECT_EQ(limit_file_path(s, t), expected) << "s = " << s << ", t = " << t;
+}
+
+class load_cell_value_test : public in_temp_folder {
+  protected:
+    // Loads the cells of (2, t) for each t in turn through one stream, as the
+    // sweep does, and yields their values and the console output.
+    std::pair<std::vector<double>, std::string> load(const std::vector<int> &ts)
+    {
+        std::ifstream in;
+        std::vector<double> values;
+        testing::internal::CaptureStdout();
+        for (const int t : ts)
+            values.push_back(load_cell_value(2, t, in));
+        return {values, testing::internal::GetCapturedStdout()};
+    }
+};
+
+TEST_F(load_cell_value_test, yields_two_minus_the_limit)
+{
+    write_grid_file(2, 5, "a\nb\nlimit = 0.25\n");
+    write_grid_file(2, 10, "a\nb\nlimit = 2\n");
+    write_grid_file(2, 15, "a\nb\nlimit = 2.5\n");
+    write_grid_file(2, 20, "a\r\nb\r\nlimit = 1e-3\r\n");
+    const auto [values, output] = load({5, 10, 15, 20});
+    EXPECT_EQ(values, (std::vector<double>{1.75, 0.0, -0.5, 1.999}));
+    EXPECT_EQ(output, "");
+}
+
+TEST_F(load_cell_value_test, missing_file)
+{
+    const auto [values, output] = load({5});
+    EXPECT_EQ(values, std::vector<double>{0.0});
+    EXPECT_EQ(output, "Pliku ./IS2_t5/limit.txtnie mozna otworzyc \n");
+}
+
+TEST_F(load_cell_value_test, limit_file_that_is_a_directory)
+{
+    std::filesystem::create_directories("IS2_t5/limit.txt");
+    const auto [values, output] = load({5});
+    EXPECT_EQ(values, std::vector<double>{0.0});
+    EXPECT_EQ(output, "Pliku ./IS2_t5/limit.txtnie mozna otworzyc \n");
+}
+
+TEST_F(load_cell_value_test, file_without_a_number)
+{
+    write_grid_file(2, 5, "a\nb\nlimit = 0.25e\n");
+    const auto [values, output] = load({5});
+    EXPECT_EQ(values, std::vector<double>{0.0});
+    EXPECT_EQ(output, "W pliku ./IS2_t5/limit.txt brak liczby \n");
+}
+
+TEST_F(load_cell_value_test, each_file_starts_from_a_fresh_state)
+{
+    write_grid_file(2, 5, "a\nb\nlimit = 0.5");               // ends at the number
+    std::filesystem::create_directories("IS2_t15/limit.txt"); // a failed read
+    write_grid_file(2, 20, "a\nb\n");                         // ends before the '='
+    write_grid_file(2, 25, "a\nb\nlimit = 1.5\n");
+    write_grid_file(2, 30, "a\nb\nlimit = 0.25\n");
+    const auto [values, output] = load({5, 10, 15, 20, 25, 30});
+    EXPECT_EQ(values, (std::vector<double>{1.5, 0.0, 0.0, 0.0, 0.5, 1.75}));
+    EXPECT_EQ(output, "Pliku ./IS2_t10/limit.txtnie mozna otworzyc \n"
+                      "Pliku ./IS2_t15/limit.txtnie mozna otworzyc \n"
+                      "W pliku ./IS2_t20/limit.txt brak liczby \n");
+}
+
+} // namespace

@@ -1,0 +1,199 @@
+// End-to-end: the built limity run in fresh folders, its console output and
+// limity.dat compared whole against expectations written out here.
+
+#include "test_support.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <optional>
+
+#ifdef __linux__
+#include <sys/mount.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string limity = LIMITY_EXE;
+
+std::string pair_path(int s, int t)
+{
+    return "./IS" + std::to_string(s) + "_t" + std::to_string(t) + "/limit.txt";
+}
+
+std::string cannot_open(int s, int t)
+{
+    return "Pliku " + pair_path(s, t) + "nie mozna otworzyc \n";
+}
+
+std::string no_number(int s, int t)
+{
+    return "W pliku " + pair_path(s, t) + " brak liczby \n";
+}
+
+// The messages of a sweep in which no limit file exists.
+std::string all_missing()
+{
+    std::string messages;
+    for (int s = 2; s <= 13; ++s)
+        for (int t = 5; t <= 500; t += 5)
+            messages += cannot_open(s, t);
+    return messages;
+}
+
+std::string zero_table()
+{
+    std::string table;
+    for (int row = 0; row < 100; ++row)
+        table += "0 0 0 0 0 0 0 0 0 0 0 0 \n";
+    return table;
+}
+
+struct expected_run {
+    std::string output;
+    std::string table;
+};
+
+// A cell of the full grid below that does not follow its rule.
+struct special_cell {
+    std::optional<std::string> file; // none: the file is missing
+    std::string field;
+    bool no_number = false;
+};
+
+// Writes a full grid into the working directory. Most cells carry the limit
+// 2 - (1000 s + t), so that their field reads 1000 s + t and shows where it
+// landed; the special ones are missing, malformed or written in other forms.
+expected_run write_full_grid()
+{
+    const std::map<std::pair<int, int>, special_cell> specials = {
+        {{2, 5}, {std::nullopt, "0"}},
+        {{7, 250}, {std::nullopt, "0"}},
+        {{13, 500}, {std::nullopt, "0"}},
+        {{3, 10}, {"run\nparameters\nlimit = abc\n", "0", true}},
+        {{12, 495}, {"only\ntwo lines\n", "0", true}},
+        {{9, 5}, {"a = 1\nb = 2\nno equals sign\n", "0", true}},
+        {{4, 100}, {"a\nb\nx=0.25", "1.75"}},
+        {{5, 5}, {"a\nb\nlimit = 1e-3\n", "1.999"}},
+        {{6, 20}, {"a\r\nb\r\nlimit = 1.5\r\n", "0.5"}},
+        {{8, 40}, {"a\nb\nlimit =\n0.5 V", "1.5"}},
+        {{2, 500}, {"a\nb\nlimit = -999998\n", "1e+06"}},
+        {{13, 5}, {"a\nb\nlimit = 2.00001\n", "-1e-05"}},
+    };
+    expected_run expected;
+    for (int s = 2; s <= 13; ++s) {
+        for (int t = 5; t <= 500; t += 5) {
+            const auto special = specials.find({s, t});
+            if (special == specials.end())
+                write_grid_file(s, t,
+                                "IS " + std::to_string(s) + "\nt " + std::to_string(t) +
+                                    "\nlimit = " + std::to_string(2 - (1000 * s + t)) + "\n");
+            else if (!special->second.file)
+                expected.output += cannot_open(s, t);
+            else {
+                write_grid_file(s, t, *special->second.file);
+                if (special->second.no_number)
+                    expected.output += no_number(s, t);
+            }
+        }
+    }
+    for (int t = 5; t <= 500; t += 5) {
+        for (int s = 2; s <= 13; ++s) {
+            const auto special = specials.find({s, t});
+            expected.table +=
+                special == specials.end() ? std::to_string(1000 * s + t) : special->second.field;
+            expected.table += ' ';
+        }
+        expected.table += '\n';
+    }
+    return expected;
+}
+
+using limity_run = in_temp_folder;
+
+TEST_F(limity_run, full_grid_with_missing_and_malformed_files)
+{
+    const expected_run expected = write_full_grid();
+    const program_run run = run_program(limity, {});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, in_text_mode(expected.output));
+    EXPECT_EQ(read_bytes("limity.dat"), in_text_mode(expected.table));
+}
+
+TEST_F(limity_run, empty_folder)
+{
+    const program_run run = run_program(limity, {});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, in_text_mode(all_missing()));
+    EXPECT_EQ(read_bytes("limity.dat"), in_text_mode(zero_table()));
+}
+
+TEST_F(limity_run, arguments_change_nothing)
+{
+    write_grid_file(2, 5, "a\nb\nlimit = 0.25\n");
+    const program_run plain = run_program(limity, {});
+    const std::string plain_table = read_bytes("limity.dat");
+    fs::remove("limity.dat");
+    const program_run with_arguments = run_program(limity, {"--help", "-o", "other.dat", "IS3_t5", "/?"});
+    EXPECT_EQ(with_arguments.status, plain.status);
+    EXPECT_EQ(with_arguments.output, plain.output);
+    EXPECT_EQ(read_bytes("limity.dat"), plain_table);
+    EXPECT_FALSE(fs::exists("other.dat"));
+}
+
+TEST_F(limity_run, older_longer_table_is_replaced)
+{
+    write_bytes("limity.dat", std::string(100000, '9'));
+    const program_run run = run_program(limity, {});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(read_bytes("limity.dat"), in_text_mode(zero_table()));
+}
+
+TEST_F(limity_run, table_that_cannot_be_created)
+{
+    // A directory of that name blocks root too.
+    fs::create_directory("limity.dat");
+    const program_run run = run_program(limity, {});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, in_text_mode(all_missing() + "Pliku limity.dat nie mozna otworzyc \n"));
+    EXPECT_TRUE(fs::is_directory("limity.dat"));
+    EXPECT_TRUE(fs::is_empty("limity.dat"));
+}
+
+TEST_F(limity_run, disk_that_fills_while_the_table_is_written)
+{
+#ifdef __linux__
+    const fs::path disk = scratch() / "disk";
+    fs::create_directory(disk);
+    if (mount("limity-test", disk.c_str(), "tmpfs", 0, "size=8m") != 0)
+        GTEST_SKIP() << "cannot mount a small tmpfs here: " << std::strerror(errno);
+    fs::current_path(disk);
+    const expected_run expected = write_full_grid();
+    {
+        // Fill the disk, then free one page: the table gets a few kilobytes
+        // in before the write fails.
+        const std::string page(4096, 'f');
+        std::FILE *filler = std::fopen("filler", "wb");
+        ASSERT_NE(filler, nullptr);
+        std::setvbuf(filler, nullptr, _IONBF, 0);
+        while (std::fwrite(page.data(), 1, page.size(), filler) == page.size()) {
+        }
+        std::fclose(filler);
+        fs::resize_file("filler", fs::file_size("filler") / 4096 * 4096 - 4096);
+    }
+    ASSERT_GT(in_text_mode(expected.table).size(), 4096u) << "the table must not fit in the free page";
+    const program_run run = run_program(limity, {});
+    const bool table_left = fs::exists("limity.dat");
+    fs::current_path(work());
+    umount2(disk.c_str(), MNT_DETACH);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, expected.output + "Pliku limity.dat nie mozna zapisac \n");
+    EXPECT_FALSE(table_left) << "the incomplete table is removed";
+#else
+    GTEST_SKIP() << "mounting a small file system is only done on Linux";
+#endif
+}
+
+} // namespace
