@@ -45,7 +45,7 @@ void write_grid_file(int s, int t, std::string_view bytes)
 
 namespace {
 
-std::string quoted(const std::string &word)
+std::string in_quotes(const std::string &word)
 {
     return '"' + word + '"';
 }
@@ -77,12 +77,12 @@ program_run run_program(const std::string &program, const std::vector<std::strin
 {
     const fs::path output =
         fs::temp_directory_path() / ("limity-output-" + std::to_string(std::random_device{}()));
-    std::string command = quoted(program);
+    std::string command = in_quotes(program);
     for (const auto &argument : arguments)
-        command += ' ' + quoted(argument);
-    command += " > " + quoted(output.string());
+        command += ' ' + in_quotes(argument);
+    command += " > " + in_quotes(output.string());
 #ifdef _WIN32
-    command = quoted(command); // cmd /c drops the outer pair of quotes
+    command = in_quotes(command); // cmd /c drops the outer pair of quotes
 #endif
     const int result = std::system(command.c_str());
     program_run run{exit_status(result), read_bytes(output)};
