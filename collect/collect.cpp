@@ -9,11 +9,11 @@ namespace {
 
 // Large enough that a typical limit file comes in with a single read, and a
 // long one in few.
-constexpr std::size_t read_buffer_size = 64 * 1024;
+constexpr std::size_t read_buffer_size = std::size_t{64} * 1024;
 
 } // namespace
 
-void collect_limits(limit_grid &grid)
+void collect_limits(limit_grid& grid)
 {
     // One stream and one buffer serve all files: constructing a stream and
     // allocating its buffer per file would cost more than reading a file.

@@ -24,13 +24,13 @@ bool is_blank(int c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-void take_char(std::istream &in, std::string &text)
+void take_char(std::istream& in, std::string& text)
 {
     text.push_back(static_cast<char>(in.get()));
 }
 
 // Moves the digits at the front of `in` to `text`; yields how many there were.
-std::size_t take_digits(std::istream &in, std::string &text)
+std::size_t take_digits(std::istream& in, std::string& text)
 {
     std::size_t count = 0;
     for (; is_digit(in.peek()); ++count)
@@ -41,7 +41,7 @@ std::size_t take_digits(std::istream &in, std::string &text)
 // Takes the longest prefix of `in` that fits the number grammar; yields ""
 // when none does, including a mantissa followed by an exponent mark without
 // exponent digits.
-std::string scan_number(std::istream &in)
+std::string scan_number(std::istream& in)
 {
     std::string text;
     if (is_sign(in.peek()))
@@ -66,10 +66,10 @@ std::string scan_number(std::istream &in)
 // Converts text that scan_number accepted, correctly rounded. from_chars
 // reports a value beyond the double range, or a non-zero one that rounds to
 // 0, as out of range; subnormal values convert normally.
-std::optional<double> convert_number(const std::string &text)
+std::optional<double> convert_number(const std::string& text)
 {
-    const char *first = text.data();
-    const char *const last = first + text.size();
+    const char* first = text.data();
+    const char* const last = first + text.size();
     if (*first == '+') // from_chars takes "-" but no "+"
         ++first;
     double value = 0;
@@ -86,7 +86,7 @@ std::string limit_file_path(int s, int t)
     return "./IS" + std::to_string(s) + "_t" + std::to_string(t) + "/limit.txt";
 }
 
-std::optional<double> read_limit(std::istream &in)
+std::optional<double> read_limit(std::istream& in)
 {
     // ignore() without a count limit searches the stream buffer in blocks,
     // so a long header costs little time and no memory.
@@ -104,7 +104,7 @@ std::optional<double> read_limit(std::istream &in)
     return convert_number(text);
 }
 
-double load_cell_value(int s, int t, std::ifstream &in)
+double load_cell_value(int s, int t, std::ifstream& in)
 {
     const std::string path = limit_file_path(s, t);
     in.open(path);

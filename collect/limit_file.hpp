@@ -20,7 +20,7 @@ std::string limit_file_path(int s, int t);
 // become 0 (subnormal values are numbers). Reads no further than the character
 // after the number. When it yields nothing, in.bad() tells a failed read apart
 // from text without a number.
-std::optional<double> read_limit(std::istream &in);
+std::optional<double> read_limit(std::istream& in);
 
 // The cell value of (s, t): 2 - v for the limit v of its limit file. A file
 // that cannot be opened or read (a directory too) yields 0 after the console
@@ -28,4 +28,4 @@ std::optional<double> read_limit(std::istream &in);
 // yields 0 after "W pliku <path> brak liczby \n". `in` is a closed stream that
 // the sweep reuses for every file: it is opened on the file in text mode,
 // whatever state the previous file left, and closed again before returning.
-double load_cell_value(int s, int t, std::ifstream &in);
+double load_cell_value(int s, int t, std::ifstream& in);

@@ -10,7 +10,7 @@
 namespace {
 
 // The file text of a limit file whose third line is `line`.
-std::string third_line(const std::string &line)
+std::string third_line(const std::string& line)
 {
     return "header one\nheader two\n" + line;
 }
@@ -20,9 +20,9 @@ struct read_case {
     std::optional<double> expected;
 };
 
-void check_reads(const std::vector<read_case> &cases)
+void check_reads(const std::vector<read_case>& cases)
 {
-    for (const auto &[text, expected] : cases) {
+    for (const auto& [text, expected] : cases) {
         std::istringstream in(text);
         const std::optional<double> actual = read_limit(in);
         if (!expected) {
@@ -183,7 +183,7 @@ TEST(limit_file_path, composes_the_pair_directory)
         {10, 100, "./IS10_t100/limit.txt"},
         {13, 500, "./IS13_t500/limit.txt"},
     };
-    for (const auto &[s, t, expected] : cases)
+    for (const auto& [s, t, expected] : cases)
         EXPECT_EQ(limit_file_path(s, t), expected) << "s = " << s << ", t = " << t;
 }
 
@@ -191,7 +191,7 @@ class load_cell_value_test : public in_temp_folder {
   protected:
     // Loads the cells of (2, t) for each t in turn through one stream, as the
     // sweep does, and yields their values and the console output.
-    std::pair<std::vector<double>, std::string> load(const std::vector<int> &ts)
+    std::pair<std::vector<double>, std::string> load(const std::vector<int>& ts)
     {
         std::ifstream in;
         std::vector<double> values;

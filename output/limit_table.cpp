@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <fstream>
 
-void append_limit_number(std::string &text, double value)
+void append_limit_number(std::string& text, double value)
 {
     // "-1.23457e+308" is the longest form; to_chars cannot run out of room.
     std::array<char, 24> field{};
@@ -14,7 +14,7 @@ void append_limit_number(std::string &text, double value)
     text.append(field.data(), result.ptr);
 }
 
-std::string format_limit_table(const limit_grid &grid)
+std::string format_limit_table(const limit_grid& grid)
 {
     std::string text;
     text.reserve(std::size_t{t_count} * (is_count * 14 + 1));
@@ -28,7 +28,7 @@ std::string format_limit_table(const limit_grid &grid)
     return text;
 }
 
-bool write_limit_table(const limit_grid &grid)
+bool write_limit_table(const limit_grid& grid)
 {
     const std::string table = format_limit_table(grid);
     std::ofstream out(table_file_name); // text mode: CR LF where the platform wants it

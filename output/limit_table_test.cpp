@@ -36,7 +36,7 @@ TEST(append_limit_number, six_significant_digits_in_general_notation)
         {-DBL_MAX, "-1.79769e+308"},
         {4.9406564584124654e-324, "4.94066e-324"},
     };
-    for (const auto &[value, expected] : cases) {
+    for (const auto& [value, expected] : cases) {
         std::string text = "x";
         append_limit_number(text, value);
         EXPECT_EQ(text, "x" + expected) << "value: " << value;

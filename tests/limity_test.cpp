@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -162,6 +163,63 @@ TEST_F(limity_run, table_that_cannot_be_created)
     EXPECT_TRUE(fs::is_empty("limity.dat"));
 }
 
+// A fault in the limit file of (2, 5); (2, 10) holds the limit 0.25 and
+// every other file is missing.
+struct limit_file_fault {
+    const char* name;
+    std::function<void()> make;
+    std::string message;
+};
+
+TEST_F(limity_run, faulty_limit_files)
+{
+    const std::vector<limit_file_fault> faults = {
+        {"a directory", [] { fs::create_directories("IS2_t5/limit.txt"); }, cannot_open(2, 5)},
+#ifndef _WIN32
+        {"a link to itself, which cannot be opened",
+         [] {
+             fs::create_directory("IS2_t5");
+             fs::create_symlink("limit.txt", "IS2_t5/limit.txt");
+         },
+         cannot_open(2, 5)},
+#endif
+#ifdef __linux__
+        {"a file that opens but fails to read",
+         [] {
+             fs::create_directory("IS2_t5");
+             fs::create_symlink("/proc/self/mem", "IS2_t5/limit.txt");
+         },
+         cannot_open(2, 5)},
+#endif
+        {"a file that ends in its exponent", [] { write_grid_file(2, 5, "a\nb\nlimit = 1.5e"); },
+         no_number(2, 5)},
+        {"a file that ends after the exponent sign", [] { write_grid_file(2, 5, "a\nb\nlimit = 1.5E-"); },
+         no_number(2, 5)},
+        {"a file that ends after the sign", [] { write_grid_file(2, 5, "a\nb\nlimit = -"); },
+         no_number(2, 5)},
+        {"a file that ends after the '='", [] { write_grid_file(2, 5, "a\nb\nlimit ="); }, no_number(2, 5)},
+    };
+    std::string table = zero_table();
+    table.replace(table.find('\n') + 1, 1, "1.75");
+    std::string rest; // the messages after the one for (2, 5)
+    for (int s = 2; s <= 13; ++s)
+        for (int t = 5; t <= 500; t += 5)
+            if (s != 2 || t > 10)
+                rest += cannot_open(s, t);
+
+    for (const auto& fault : faults) {
+        SCOPED_TRACE(fault.name);
+        for (const auto& entry : fs::directory_iterator(work()))
+            fs::remove_all(entry.path());
+        fault.make();
+        write_grid_file(2, 10, "a\nb\nlimit = 0.25\n");
+        const program_run run = run_program(limity, {});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.output, in_text_mode(fault.message + rest));
+        EXPECT_EQ(read_bytes("limity.dat"), in_text_mode(table));
+    }
+}
+
 TEST_F(limity_run, disk_that_fills_while_the_table_is_written)
 {
 #ifdef __linux__
@@ -175,7 +233,7 @@ TEST_F(limity_run, disk_that_fills_while_the_table_is_written)
         // Fill the disk, then free one page: the table gets a few kilobytes
         // in before the write fails.
         const std::string page(4096, 'f');
-        std::FILE *filler = std::fopen("filler", "wb");
+        std::FILE* filler = std::fopen("filler", "wb");
         ASSERT_NE(filler, nullptr);
         std::setvbuf(filler, nullptr, _IONBF, 0);
         while (std::fwrite(page.data(), 1, page.size(), filler) == page.size()) {

@@ -22,7 +22,7 @@ std::string in_text_mode(std::string_view text)
     return stored;
 }
 
-void write_bytes(const fs::path &file, std::string_view bytes)
+void write_bytes(const fs::path& file, std::string_view bytes)
 {
     if (file.has_parent_path())
         fs::create_directories(file.parent_path());
@@ -32,7 +32,7 @@ void write_bytes(const fs::path &file, std::string_view bytes)
     ASSERT_FALSE(out.fail()) << "cannot write " << file;
 }
 
-std::string read_bytes(const fs::path &file)
+std::string read_bytes(const fs::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -45,7 +45,7 @@ void write_grid_file(int s, int t, std::string_view bytes)
 
 namespace {
 
-std::string in_quotes(const std::string &word)
+std::string in_quotes(const std::string& word)
 {
     return '"' + word + '"';
 }
@@ -61,7 +61,7 @@ int exit_status(int system_result)
 
 fs::path fresh_folder()
 {
-    const auto *test = testing::UnitTest::GetInstance()->current_test_info();
+    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
     std::random_device random;
     for (;;) {
         const fs::path folder = fs::temp_directory_path() /
@@ -73,12 +73,12 @@ fs::path fresh_folder()
 
 } // namespace
 
-program_run run_program(const std::string &program, const std::vector<std::string> &arguments)
+program_run run_program(const std::string& program, const std::vector<std::string>& arguments)
 {
     const fs::path output =
         fs::temp_directory_path() / ("limity-output-" + std::to_string(std::random_device{}()));
     std::string command = in_quotes(program);
-    for (const auto &argument : arguments)
+    for (const auto& argument : arguments)
         command += ' ' + in_quotes(argument);
     command += " > " + in_quotes(output.string());
 #ifdef _WIN32

@@ -18,10 +18,10 @@ inline constexpr std::string_view text_line_end = "\n";
 std::string in_text_mode(std::string_view text);
 
 // Writes `bytes` to `file` exactly as given, creating its folder.
-void write_bytes(const std::filesystem::path &file, std::string_view bytes);
+void write_bytes(const std::filesystem::path& file, std::string_view bytes);
 
 // The bytes of `file` exactly as stored; "" when it cannot be read.
-std::string read_bytes(const std::filesystem::path &file);
+std::string read_bytes(const std::filesystem::path& file);
 
 // Writes the limit file of (s, t) below the working directory.
 void write_grid_file(int s, int t, std::string_view bytes);
@@ -32,7 +32,7 @@ struct program_run {
 };
 
 // Runs `program` with `arguments` in the working directory and waits for it.
-program_run run_program(const std::string &program, const std::vector<std::string> &arguments);
+program_run run_program(const std::string& program, const std::vector<std::string>& arguments);
 
 // A test that runs in a fresh, empty working directory of its own, removed
 // again afterwards. scratch() is a second fresh folder beside it.
@@ -41,8 +41,8 @@ class in_temp_folder : public testing::Test {
     void SetUp() override;
     void TearDown() override;
 
-    const std::filesystem::path &work() const { return work_; }
-    const std::filesystem::path &scratch() const { return scratch_; }
+    const std::filesystem::path& work() const { return work_; }
+    const std::filesystem::path& scratch() const { return scratch_; }
 
   private:
     std::filesystem::path root_;
