@@ -1,0 +1,63 @@
+/* The floor of limity's work, for the benchmark: open, read and close each
+ * limit file, find the number with a plain scan, write the table with
+ * fprintf. No checks beyond what the job needs. */
+#include <stdio.h>
+#include <stdlib.h>
+
+static double cells[12 * 100];
+
+static double load(int s, int t)
+{
+    char path[64], number[64];
+    static char buffer[65536];
+    int newlines = 0, found = 0, length = 0;
+    size_t n;
+    FILE *f;
+
+    snprintf(path, sizeof path, "./IS%d_t%d/limit.txt", s, t);
+    f = fopen(path, "r");
+    if (!f) {
+        printf("Pliku %snie mozna otworzyc \n", path);
+        return 0;
+    }
+    while (length < 63 && (n = fread(buffer, 1, sizeof buffer, f)) > 0) {
+        for (size_t i = 0; i < n; i++) {
+            char c = buffer[i];
+            if (newlines < 2) {
+                newlines += c == '\n';
+            } else if (!found) {
+                found = c == '=';
+            } else if (length == 0 && (c == ' ' || c == '\t' || c == '\n' || c == '\r')) {
+                continue;
+            } else if (length < 63 && ((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' ||
+                                       c == 'e' || c == 'E')) {
+                number[length++] = c;
+            } else if (length > 0) {
+                length = length < 63 ? length : 63;
+                goto done;
+            }
+        }
+    }
+done:
+    fclose(f);
+    number[length] = '\0';
+    return 2 - strtod(number, NULL);
+}
+
+int main(void)
+{
+    for (int s = 2; s <= 13; s++)
+        for (int t = 5; t <= 500; t += 5)
+            cells[(s - 2) * 100 + t / 5 - 1] = load(s, t);
+    FILE *out = fopen("limity.dat", "w");
+    if (!out) {
+        printf("Pliku limity.dat nie mozna otworzyc \n");
+        return 1;
+    }
+    for (int t = 5; t <= 500; t += 5) {
+        for (int s = 2; s <= 13; s++)
+            fprintf(out, "%g ", cells[(s - 2) * 100 + t / 5 - 1]);
+        fprintf(out, "\n");
+    }
+    return fclose(out) != 0;
+}
