@@ -171,25 +171,25 @@ struct limit_file_fault {
     std::string message;
 };
 
+#ifndef _WIN32
+// Makes the limit file of (2, 5) a symbolic link to `target`.
+void link_limit_file(const char* target)
+{
+    fs::create_directory("IS2_t5");
+    fs::create_symlink(target, "IS2_t5/limit.txt");
+}
+#endif
+
 TEST_F(limity_run, faulty_limit_files)
 {
     const std::vector<limit_file_fault> faults = {
         {"a directory", [] { fs::create_directories("IS2_t5/limit.txt"); }, cannot_open(2, 5)},
 #ifndef _WIN32
-        {"a link to itself, which cannot be opened",
-         [] {
-             fs::create_directory("IS2_t5");
-             fs::create_symlink("limit.txt", "IS2_t5/limit.txt");
-         },
-         cannot_open(2, 5)},
+        {"a link to itself, which cannot be opened", [] { link_limit_file("limit.txt"); }, cannot_open(2, 5)},
 #endif
 #ifdef __linux__
-        {"a file that opens but fails to read",
-         [] {
-             fs::create_directory("IS2_t5");
-             fs::create_symlink("/proc/self/mem", "IS2_t5/limit.txt");
-         },
-         cannot_open(2, 5)},
+        // Reading the start of a process's memory fails with EIO.
+        {"a file that opens but fails to read", [] { link_limit_file("/proc/self/mem"); }, cannot_open(2, 5)},
 #endif
         {"a file that ends in its exponent", [] { write_grid_file(2, 5, "a\nb\nlimit = 1.5e"); },
          no_number(2, 5)},
