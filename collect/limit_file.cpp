@@ -108,16 +108,16 @@ double load_cell_value(int s, int t, std::ifstream& in)
 {
     const std::string path = limit_file_path(s, t);
     in.open(path);
-    if (!in.is_open()) {
-        std::printf("Pliku %snie mozna otworzyc \n", path.c_str());
-        return 0.0;
+    bool unreadable = !in.is_open();
+    std::optional<double> limit;
+    if (!unreadable) {
+        limit = read_limit(in);
+        // A failed read, such as reading a directory where the system lets
+        // one be opened, counts as a file that cannot be opened.
+        unreadable = in.bad();
+        in.close();
     }
-    const std::optional<double> limit = read_limit(in);
-    // A failed read, such as reading a directory on a system that lets one
-    // be opened, is reported like a file that cannot be opened.
-    const bool read_failed = in.bad();
-    in.close();
-    if (read_failed) {
+    if (unreadable) {
         std::printf("Pliku %snie mozna otworzyc \n", path.c_str());
         return 0.0;
     }
