@@ -220,6 +220,28 @@ TEST_F(limity_run, faulty_limit_files)
     }
 }
 
+#ifdef __linux__
+// Fills the file system of the working directory, then frees one page: a
+// later write of more than a page gets part of its data in and then fails.
+void fill_all_but_one_page()
+{
+    const std::string page(4096, 'f');
+    std::FILE* filler = std::fopen("filler", "wb");
+    ASSERT_NE(filler, nullptr);
+    std::setvbuf(filler, nullptr, _IONBF, 0);
+    while (std::fwrite(page.data(), 1, page.size(), filler) == page.size()) {
+    }
+    std::fclose(filler);
+    fs::resize_file("filler", fs::file_size("filler") / page.size() * page.size() - page.size());
+}
+
+// A file system mounted for one test and detached when it ends, however.
+struct mounted_tmpfs {
+    fs::path where;
+    ~mounted_tmpfs() { umount2(where.c_str(), MNT_DETACH); }
+};
+#endif
+
 TEST_F(limity_run, disk_that_fills_while_the_table_is_written)
 {
 #ifdef __linux__
@@ -227,28 +249,17 @@ TEST_F(limity_run, disk_that_fills_while_the_table_is_written)
     fs::create_directory(disk);
     if (mount("limity-test", disk.c_str(), "tmpfs", 0, "size=8m") != 0)
         GTEST_SKIP() << "cannot mount a small tmpfs here: " << std::strerror(errno);
+    const mounted_tmpfs detach_at_end{disk};
     fs::current_path(disk);
     const expected_run expected = write_full_grid();
-    {
-        // Fill the disk, then free one page: the table gets a few kilobytes
-        // in before the write fails.
-        const std::string page(4096, 'f');
-        std::FILE* filler = std::fopen("filler", "wb");
-        ASSERT_NE(filler, nullptr);
-        std::setvbuf(filler, nullptr, _IONBF, 0);
-        while (std::fwrite(page.data(), 1, page.size(), filler) == page.size()) {
-        }
-        std::fclose(filler);
-        fs::resize_file("filler", fs::file_size("filler") / 4096 * 4096 - 4096);
-    }
-    ASSERT_GT(in_text_mode(expected.table).size(), 4096u) << "the table must not fit in the free page";
+    ASSERT_NO_FATAL_FAILURE(fill_all_but_one_page());
+    ASSERT_GT(expected.table.size(), 4096u) << "the table must not fit in the free page";
+
     const program_run run = run_program(limity, {});
-    const bool table_left = fs::exists("limity.dat");
-    fs::current_path(work());
-    umount2(disk.c_str(), MNT_DETACH);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.output, expected.output + "Pliku limity.dat nie mozna zapisac \n");
-    EXPECT_FALSE(table_left) << "the incomplete table is removed";
+    EXPECT_FALSE(fs::exists("limity.dat")) << "the incomplete table is removed";
+    fs::current_path(work());
 #else
     GTEST_SKIP() << "mounting a small file system is only done on Linux";
 #endif
