@@ -131,6 +131,17 @@ TEST_F(limity_run, empty_folder)
     EXPECT_EQ(read_bytes("limity.dat"), in_text_mode(zero_table()));
 }
 
+TEST_F(limity_run, pair_directories_outside_the_grid_are_ignored)
+{
+    for (const auto& [s, t] : {std::pair{14, 5}, {1, 5}, {2, 7}, {2, 0}, {2, 505}, {13, 501}})
+        write_grid_file(s, t, "a\nb\nlimit = 0.25\n");
+    write_bytes("IS02_t05/limit.txt", "a\nb\nlimit = 0.25\n");
+    const program_run run = run_program(limity, {});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, in_text_mode(all_missing()));
+    EXPECT_EQ(read_bytes("limity.dat"), in_text_mode(zero_table()));
+}
+
 TEST_F(limity_run, arguments_change_nothing)
 {
     write_grid_file(2, 5, "a\nb\nlimit = 0.25\n");
