@@ -19,19 +19,14 @@ namespace {
 
 const std::string limity = LIMITY_EXE;
 
-std::string pair_path(int s, int t)
-{
-    return "./IS" + std::to_string(s) + "_t" + std::to_string(t) + "/limit.txt";
-}
-
 std::string cannot_open(int s, int t)
 {
-    return "Pliku " + pair_path(s, t) + "nie mozna otworzyc \n";
+    return "Pliku " + grid_file(s, t) + "nie mozna otworzyc \n";
 }
 
 std::string no_number(int s, int t)
 {
-    return "W pliku " + pair_path(s, t) + " brak liczby \n";
+    return "W pliku " + grid_file(s, t) + " brak liczby \n";
 }
 
 // The messages of a sweep in which no limit file exists.
@@ -212,11 +207,8 @@ TEST_F(limity_run, faulty_limit_files)
     };
     std::string table = zero_table();
     table.replace(table.find('\n') + 1, 1, "1.75");
-    std::string rest; // the messages after the one for (2, 5)
-    for (int s = 2; s <= 13; ++s)
-        for (int t = 5; t <= 500; t += 5)
-            if (s != 2 || t > 10)
-                rest += cannot_open(s, t);
+    // The messages after those for (2, 5) and (2, 10).
+    const std::string rest = all_missing().substr(cannot_open(2, 5).size() + cannot_open(2, 10).size());
 
     for (const auto& fault : faults) {
         SCOPED_TRACE(fault.name);

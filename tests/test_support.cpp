@@ -38,9 +38,14 @@ std::string read_bytes(const fs::path& file)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+std::string grid_file(int s, int t)
+{
+    return "./IS" + std::to_string(s) + "_t" + std::to_string(t) + "/limit.txt";
+}
+
 void write_grid_file(int s, int t, std::string_view bytes)
 {
-    write_bytes(fs::path("IS" + std::to_string(s) + "_t" + std::to_string(t)) / "limit.txt", bytes);
+    write_bytes(grid_file(s, t), bytes);
 }
 
 namespace {

@@ -23,6 +23,9 @@ void write_bytes(const std::filesystem::path& file, std::string_view bytes);
 // The bytes of `file` exactly as stored; "" when it cannot be read.
 std::string read_bytes(const std::filesystem::path& file);
 
+// The limit file of (s, t) as the program names it: "./IS<s>_t<t>/limit.txt".
+std::string grid_file(int s, int t);
+
 // Writes the limit file of (s, t) below the working directory.
 void write_grid_file(int s, int t, std::string_view bytes);
 
