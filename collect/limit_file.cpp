@@ -1,85 +1,9 @@
 #include "collect/limit_file.hpp"
 
-#include <charconv>
+#include "collect/limit_number.hpp"
+
 #include <cstdio>
 #include <limits>
-#include <system_error>
-
-namespace {
-
-bool is_digit(int c)
-{
-    return c >= '0' && c <= '9';
-}
-
-bool is_sign(int c)
-{
-    return c == '+' || c == '-';
-}
-
-// The white space that may stand between the '=' and the number; fixed here
-// rather than taken from a locale.
-bool is_blank(int c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-void take_char(std::istream& in, std::string& text)
-{
-    text.push_back(static_cast<char>(in.get()));
-}
-
-// Moves the digits at the front of `in` to `text`; yields how many there were.
-std::size_t take_digits(std::istream& in, std::string& text)
-{
-    std::size_t count = 0;
-    for (; is_digit(in.peek()); ++count)
-        take_char(in, text);
-    return count;
-}
-
-// Takes the longest prefix of `in` that fits the number grammar; yields ""
-// when none does, including a mantissa followed by an exponent mark without
-// exponent digits.
-std::string scan_number(std::istream& in)
-{
-    std::string text;
-    if (is_sign(in.peek()))
-        take_char(in, text);
-    std::size_t digits = take_digits(in, text);
-    if (in.peek() == '.') {
-        take_char(in, text);
-        digits += take_digits(in, text);
-    }
-    if (digits == 0)
-        return {};
-    if (in.peek() == 'e' || in.peek() == 'E') {
-        take_char(in, text);
-        if (is_sign(in.peek()))
-            take_char(in, text);
-        if (take_digits(in, text) == 0)
-            return {};
-    }
-    return text;
-}
-
-// Converts text that scan_number accepted, correctly rounded. from_chars
-// reports a value beyond the double range, or a non-zero one that rounds to
-// 0, as out of range; subnormal values convert normally.
-std::optional<double> convert_number(const std::string& text)
-{
-    const char* first = text.data();
-    const char* const last = first + text.size();
-    if (*first == '+') // from_chars takes "-" but no "+"
-        ++first;
-    double value = 0;
-    const auto [end, error] = std::from_chars(first, last, value);
-    if (error != std::errc{} || end != last)
-        return std::nullopt;
-    return value;
-}
-
-} // namespace
 
 std::string limit_file_path(int s, int t)
 {
@@ -96,18 +20,15 @@ std::optional<double> read_limit(std::istream& in)
     in.ignore(unlimited, '=');
     if (!in.good())
         return std::nullopt; // the text ended before the '='
-    while (is_blank(in.peek()))
-        in.ignore();
-    const std::string text = scan_number(in);
-    if (text.empty() || in.bad())
-        return std::nullopt;
-    return convert_number(text);
+    return read_number(in);
 }
 
 double load_cell_value(int s, int t, std::ifstream& in)
 {
     const std::string path = limit_file_path(s, t);
-    in.open(path);
+    // Binary mode: a text-mode read on Windows would end the file at a
+    // Ctrl-Z. CR is white space or ends the number either way.
+    in.open(path, std::ios::binary);
     bool unreadable = !in.is_open();
     std::optional<double> limit;
     if (!unreadable) {

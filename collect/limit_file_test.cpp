@@ -236,6 +236,19 @@ TEST_F(load_cell_value_test, file_without_a_number)
     EXPECT_EQ(output, "W pliku ./IS2_t5/limit.txt brak liczby \n");
 }
 
+TEST_F(load_cell_value_test, every_byte_reads_the_same_on_every_platform)
+{
+    // A Ctrl-Z ends a file read in text mode on Windows; CR stays white space
+    // or the end of the number.
+    write_grid_file(2, 5, "a\nb\n\x1alimit = 0.5");
+    write_grid_file(2, 10, "a\x1a\nb\x1a\nlimit = 0.5\x1a\n");
+    write_grid_file(2, 15, "a\r\nb\r\nlimit =\r\n\r\n0.5\r\n");
+    write_grid_file(2, 20, "a\r\nb\r\nlimit = 0.5\r");
+    const auto [values, output] = load({5, 10, 15, 20});
+    EXPECT_EQ(values, (std::vector<double>{1.5, 1.5, 1.5, 1.5}));
+    EXPECT_EQ(output, "");
+}
+
 TEST_F(load_cell_value_test, each_file_starts_from_a_fresh_state)
 {
     write_grid_file(2, 5, "a\nb\nlimit = 0.5");               // ends at the number

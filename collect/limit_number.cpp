@@ -1,0 +1,227 @@
+#include "collect/limit_number.hpp"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <limits>
+#include <streambuf>
+#include <string>
+#include <system_error>
+
+namespace {
+
+// The character classes of the runs below, written without branches so that
+// a scan can test many characters at once. As lambdas, each run's scan is
+// compiled with its test inlined.
+constexpr auto is_digit = [](char c) { return static_cast<unsigned char>(c - '0') < 10; };
+constexpr auto is_zero = [](char c) { return c == '0'; };
+// The white space that may stand before the number: blank, and tab, line
+// feed, vertical tab, form feed and carriage return, which are adjacent.
+// Fixed here rather than taken from a locale.
+constexpr auto is_blank = [](char c) { return (c == ' ') | (static_cast<unsigned char>(c - '\t') < 5); };
+
+// The most characters looked at in one step. Those past the end of a run are
+// handed back one by one, so a step should stay short.
+constexpr std::size_t block_size = 1024;
+
+// The first character in [first, last) for which `fits` does not hold.
+// Tests strides of characters as a whole first, which compilers turn into
+// vector instructions, then the stride that holds the misfit one by one.
+template <typename Fits> const char* find_misfit(const char* first, const char* last, Fits fits)
+{
+    constexpr std::ptrdiff_t stride = 32;
+    while (last - first >= stride) {
+        unsigned fitting = 0;
+        for (std::ptrdiff_t i = 0; i < stride; ++i)
+            fitting += fits(first[i]) ? 1U : 0U;
+        if (fitting != static_cast<unsigned>(stride))
+            break;
+        first += stride;
+    }
+    return std::find_if_not(first, last, fits);
+}
+
+// Takes the run of characters at the front of `in` for which `fits` holds and
+// hands it to `take(first, last)` in pieces; leaves `in` at the first
+// character that does not fit, or at the end. Yields the length of the run.
+//
+// Every piece is a copy of what the get area already holds, so the file is
+// read no further than one character at a time would read it, and the
+// characters copied past the run can be handed back.
+template <typename Fits, typename Take> std::int64_t take_run(std::streambuf& in, Fits fits, Take take)
+{
+    std::array<char, block_size> block; // NOLINT(cppcoreguidelines-pro-type-member-init): filled by sgetn
+    std::int64_t length = 0;
+    for (;;) {
+        // sgetc fills an empty get area; after that in_avail counts what it
+        // holds, without asking the file.
+        if (std::streambuf::traits_type::eq_int_type(in.sgetc(), std::streambuf::traits_type::eof()))
+            return length;
+        const auto held = static_cast<std::size_t>(in.in_avail());
+        const auto size = static_cast<std::size_t>(
+            in.sgetn(block.data(), static_cast<std::streamsize>(std::min(held, block.size()))));
+        const char* const first = block.data();
+        const char* const end = first + size;
+        const char* const stop = find_misfit(first, end, fits);
+        take(first, stop);
+        length += stop - first;
+        for (auto back = end - stop; back > 0; --back)
+            in.sungetc();
+        if (stop != end)
+            return length;
+    }
+}
+
+// Takes `c` when it is the character at the front of `in`.
+bool take_char(std::streambuf& in, char c)
+{
+    if (!std::streambuf::traits_type::eq_int_type(in.sgetc(), std::streambuf::traits_type::to_int_type(c)))
+        return false;
+    in.sbumpc();
+    return true;
+}
+
+// Takes a sign at the front of `in`, if there is one; yields whether it was '-'.
+bool take_sign(std::streambuf& in)
+{
+    if (take_char(in, '-'))
+        return true;
+    take_char(in, '+');
+    return false;
+}
+
+constexpr std::int64_t int64_max = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t int64_min = std::numeric_limits<std::int64_t>::min();
+
+std::int64_t saturating_add(std::int64_t a, std::int64_t b)
+{
+    if (b > 0 && a > int64_max - b)
+        return int64_max;
+    if (b < 0 && a < int64_min - b)
+        return int64_min;
+    return a + b;
+}
+
+// Correct rounding to a double never depends on more than 768 significant
+// digits. Past those, a digit can only tell whether the rest is zero, so one
+// non-zero digit stands for all of them.
+constexpr std::size_t kept_digits = 800;
+
+// A decimal 0.d1 d2 d3 ... x 10^exponent, d1 not 0, with the first
+// kept_digits digits, and `sticky` set when a later one is not 0.
+struct decimal {
+    std::array<char, kept_digits> digits;
+    std::size_t kept = 0;
+    bool sticky = false;
+    std::int64_t exponent = 0;
+};
+
+// Appends significant digits to `number`.
+void keep_digits(decimal& number, const char* first, const char* last)
+{
+    const auto count = std::min(static_cast<std::size_t>(last - first), kept_digits - number.kept);
+    std::copy(first, first + count, number.digits.data() + number.kept);
+    number.kept += count;
+    number.sticky = number.sticky || std::any_of(first + count, last, [](char c) { return c != '0'; });
+}
+
+// The written exponent's digits, saturating at the int64 range.
+std::int64_t take_exponent_digits(std::streambuf& in, bool negative, std::int64_t& digit_count)
+{
+    std::int64_t magnitude = 0;
+    digit_count = take_run(in, is_digit, [&magnitude](const char* first, const char* last) {
+        for (; first != last; ++first) {
+            const int digit = *first - '0';
+            magnitude = magnitude > (int64_max - digit) / 10 ? int64_max : magnitude * 10 + digit;
+        }
+    });
+    return negative ? -magnitude : magnitude;
+}
+
+// The value of a non-zero `number`, correctly rounded; nothing when it is
+// beyond the range of a double or would become 0.
+std::optional<double> convert(const decimal& number)
+{
+    // 0.1 x 10^310 is beyond the largest double and 10^-324 is below half
+    // the smallest one; between those, from_chars judges the edges.
+    if (number.exponent > 309 || number.exponent < -323)
+        return std::nullopt;
+    // The digits as an integer, with the exponent that places them.
+    std::array<char, kept_digits + 16> text; // NOLINT(cppcoreguidelines-pro-type-member-init)
+    char* end = std::copy(number.digits.data(), number.digits.data() + number.kept, text.data());
+    auto places = static_cast<std::int64_t>(number.kept);
+    if (number.sticky) {
+        *end++ = '1';
+        ++places;
+    }
+    *end++ = 'e';
+    end = std::to_chars(end, text.data() + text.size(), number.exponent - places).ptr;
+    double value = 0;
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc{} || stop != end)
+        return std::nullopt; // beyond the range, or a non-zero value that became 0
+    return value;
+}
+
+std::optional<double> scan_number(std::streambuf& in)
+{
+    take_run(in, is_blank, [](const char*, const char*) {});
+    const bool negative = take_sign(in);
+
+    decimal number;
+    // Leading zeros count as digits but carry no value, before the point and
+    // after it; digits before the point shift the exponent up, zeros right
+    // after the point shift it down.
+    const auto keep = [&number](const char* first, const char* last) { keep_digits(number, first, last); };
+    const auto skip = [](const char*, const char*) {};
+    std::int64_t digits = take_run(in, is_zero, skip);
+    const std::int64_t whole = take_run(in, is_digit, keep);
+    digits += whole;
+    number.exponent = whole;
+    if (take_char(in, '.')) {
+        if (number.kept == 0) {
+            const std::int64_t zeros = take_run(in, is_zero, skip);
+            digits += zeros;
+            number.exponent = -zeros;
+        }
+        digits += take_run(in, is_digit, keep);
+    }
+    if (digits == 0)
+        return std::nullopt; // a lone sign or point, or nothing at all
+
+    if (take_char(in, 'e') || take_char(in, 'E')) {
+        const bool negative_exponent = take_sign(in);
+        std::int64_t exponent_digits = 0;
+        const std::int64_t written = take_exponent_digits(in, negative_exponent, exponent_digits);
+        if (exponent_digits == 0)
+            return std::nullopt; // an exponent mark without its digits
+        number.exponent = saturating_add(number.exponent, written);
+    }
+
+    if (number.kept == 0)
+        return negative ? -0.0 : 0.0;
+    const std::optional<double> value = convert(number);
+    if (value && negative)
+        return -*value;
+    return value;
+}
+
+} // namespace
+
+std::optional<double> read_number(std::istream& in)
+{
+    std::streambuf* const buffer = in.rdbuf();
+    if (buffer == nullptr || !in.good())
+        return std::nullopt;
+    // The buffer is read directly, for speed; a failed read throws from it,
+    // and is turned into badbit as the stream's own reads would.
+    try {
+        return scan_number(*buffer);
+    } catch (const std::exception&) {
+        in.setstate(std::ios_base::badbit);
+        return std::nullopt;
+    }
+}

@@ -1,0 +1,192 @@
+#include "collect/limit_number.hpp"
+
+#include "test_support.hpp"
+
+#include <cfloat>
+#include <cmath>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace {
+
+// The decimal digits of 5^n. 5^n x 10^-n is 2^-n exactly, so these give
+// exact decimal forms of values with long expansions.
+std::string power_of_five(int n)
+{
+    std::string digits = "1"; // least significant digit first
+    for (int i = 0; i < n; ++i) {
+        int carry = 0;
+        for (char& digit : digits) {
+            const int product = (digit - '0') * 5 + carry;
+            digit = static_cast<char>('0' + product % 10);
+            carry = product / 10;
+        }
+        if (carry != 0)
+            digits += static_cast<char>('0' + carry);
+    }
+    return {digits.rbegin(), digits.rend()};
+}
+
+std::string zeros(std::size_t count)
+{
+    return std::string(count, '0');
+}
+
+// The pieces back to back. (g++ 12 warns wrongly about "literal" + string.)
+std::string join(std::initializer_list<std::string_view> pieces)
+{
+    std::string text;
+    for (const std::string_view piece : pieces)
+        text += piece;
+    return text;
+}
+
+// 2.5 x the smallest double, written out exactly as 5^1076 x 10^-1075, 753
+// significant digits: halfway between 2 and 3 times the smallest double.
+const std::string subnormal_midpoint_digits = power_of_five(1076);
+const double smallest = 4.9406564584124654e-324;
+
+struct number_case {
+    std::string text;
+    std::optional<double> expected;
+    std::string rest; // what follows the number, left unread
+};
+
+// Reads `text` + `rest` and checks the value, sign of zero included, and that
+// the stream stands at the start of `rest`.
+void check_number(std::istream& in, const number_case& c, const std::string& how)
+{
+    const std::string shown =
+        c.text.size() > 60 ? c.text.substr(0, 60) + "... (" + std::to_string(c.text.size()) + " characters)"
+                           : c.text;
+    SCOPED_TRACE("input: " + testing::PrintToString(shown) + ", read " + how);
+    const std::optional<double> actual = read_number(in);
+    EXPECT_FALSE(in.bad());
+    if (!c.expected) {
+        EXPECT_FALSE(actual) << "read: " << *actual;
+        return;
+    }
+    ASSERT_TRUE(actual) << "expected: " << *c.expected;
+    EXPECT_TRUE(*actual == *c.expected && std::signbit(*actual) == std::signbit(*c.expected))
+        << "expected: " << *c.expected << "\nread: " << *actual;
+    std::string rest;
+    std::getline(in, rest, '\0');
+    EXPECT_EQ(rest, c.rest);
+}
+
+// Reads every case from memory, and from a file through stream buffers so
+// small that the white space and the number cross many refills.
+void check_numbers(const std::vector<number_case>& cases)
+{
+    for (const auto& c : cases) {
+        std::istringstream text(c.text + c.rest);
+        check_number(text, c, "from memory");
+    }
+    const std::string file =
+        (std::filesystem::temp_directory_path() / ("limity-number-" + std::to_string(std::random_device{}())))
+            .string();
+    for (const std::size_t buffer_size : {1, 7, 4096}) {
+        for (const auto& c : cases) {
+            write_bytes(file, c.text + c.rest);
+            std::vector<char> buffer(buffer_size);
+            std::ifstream in;
+            in.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+            in.open(file, std::ios::binary);
+            ASSERT_TRUE(in.is_open());
+            check_number(in, c, "through a buffer of " + std::to_string(buffer_size));
+        }
+    }
+    std::filesystem::remove(file);
+}
+
+TEST(read_number, white_space_and_the_end_of_the_number)
+{
+    check_numbers({
+        {" \t\n\v\f\r0.25", 0.25, "\n"},
+        {std::string(3000, ' ') + "\r\n\t7", 7.0, ";"},
+        {"-3", -3.0, "-2"},
+        {"1.5e3", 1500.0, "e"},
+        {"2", 2.0, "\r\n"},
+        {"12", 12.0, "abc"},
+        {".5", 0.5, ".5"},
+    });
+}
+
+TEST(read_number, leading_zeros_only_shift_the_exponent)
+{
+    check_numbers({
+        {join({zeros(5000), "1.5"}), 1.5, " V"},
+        {join({"-", zeros(3000), ".25"}), -0.25, ""},
+        {join({"0.", zeros(5000), "15e5001"}), 1.5, "\n"},
+        {join({"0.", zeros(10000), "1e10001"}), 1.0, ""},
+        {join({"1", zeros(10000), "e-10000"}), 1.0, ""},
+        {join({"1", zeros(10000), ".", zeros(10000), "e-10000"}), 1.0, ""},
+        {join({zeros(2000), ".", zeros(2000)}), 0.0, "x"},
+        {join({"-", zeros(2000), "e-5"}), -0.0, ""},
+    });
+}
+
+TEST(read_number, long_numbers_are_correctly_rounded)
+{
+    check_numbers({
+        // Halfway between 1 and the next double: a tie, which rounds to even.
+        {"1.00000000000000011102230246251565404236316680908203125", 1.0, ""},
+        {"1.00000000000000011102230246251565404236316680908203125" + zeros(10000) + "1", 1.0000000000000002,
+         ""},
+        // A tie of 753 digits, and the same tie with a 1 far past the
+        // digits that are kept: it rounds up.
+        {subnormal_midpoint_digits + "e-1075", 2 * smallest, ""},
+        {subnormal_midpoint_digits + zeros(10000) + "1e-11076", 3 * smallest, ""},
+        {"0." + zeros(322) + subnormal_midpoint_digits + zeros(10000) + "1", 3 * smallest, ""},
+        // Just below the tie.
+        {subnormal_midpoint_digits.substr(0, subnormal_midpoint_digits.size() - 1) + "4" +
+             std::string(9000, '9') + "e-10075",
+         2 * smallest, ""},
+        // A third, to 20,000 digits.
+        {"0." + std::string(20000, '3'), 1.0 / 3.0, ""},
+    });
+}
+
+TEST(read_number, exponents_of_any_length)
+{
+    const std::string thirty_digits = "123456789012345678901234567890";
+    check_numbers({
+        {"0e" + thirty_digits, 0.0, ""},
+        {"-0.000e-" + thirty_digits, -0.0, ""},
+        {"1e" + thirty_digits, std::nullopt, ""},
+        {"1e-" + thirty_digits, std::nullopt, ""},
+        {join({"1e", zeros(30), "1"}), 10.0, ""},
+        {join({"1e-", zeros(1000), "2"}), 0.01, ""},
+        // Digits before the point and the exponent cancel out.
+        {join({"1", zeros(400), "e-400"}), 1.0, ""},
+        {join({"0.", zeros(400), "1e401"}), 1.0, ""},
+        // The edges of the range.
+        {"17976931348623157" + zeros(292), DBL_MAX, ""},
+        {"0.17976931348623157e309", DBL_MAX, ""},
+        {"0.2e309", std::nullopt, ""},
+        {"0.1e310", std::nullopt, ""},
+        {"0.3e-323", smallest, ""},
+        {"0.2e-323", std::nullopt, ""},
+        {"9.9e-325", std::nullopt, ""},
+    });
+}
+
+TEST(read_number, one_sign_only)
+{
+    check_numbers({
+        {"+-1", std::nullopt, ""},
+        {"-+1", std::nullopt, ""},
+        {"1e+-1", std::nullopt, ""},
+        {"1e-+1", std::nullopt, ""},
+    });
+}
+
+TEST(read_number, stream_that_is_not_good_yields_nothing)
+{
+    std::istringstream in("1.5");
+    in.setstate(std::ios::eofbit);
+    EXPECT_FALSE(read_number(in));
+}
+
+} // namespace
