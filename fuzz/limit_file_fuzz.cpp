@@ -1,18 +1,26 @@
 // libFuzzer target for the limit file reader. For every input it checks that
-// reading never crashes and yields no number or a finite one, and that a
-// well-formed file built from the input, whose number is the shortest text
-// of a finite double, reads back as exactly that double.
+// - reading never crashes and yields no number or a finite one;
+// - a well-formed file built from the input, whose number is the shortest
+//   text of a finite double, reads back as exactly that double;
+// - read as a number, a short input gives what std::from_chars gives for the
+//   longest prefix that fits the grammar, and the reader stops where it does;
+// - padding a number built from the input with leading zeros, or with
+//   trailing zeros and a matching exponent, never changes what it reads as.
 
 #include "collect/limit_file.hpp"
+#include "collect/limit_number.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <system_error>
 
 namespace {
 
@@ -64,11 +72,120 @@ void check_round_trip(const std::uint8_t* data, std::size_t size)
         fail("did not read back the double it was given", text);
 }
 
+bool is_blank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool starts_mantissa(const char* p, const char* end)
+{
+    return p != end && ((*p >= '0' && *p <= '9') || *p == '.');
+}
+
+// What the number at the front of `text` should read as, by std::from_chars
+// alone, and where it ends; from_chars takes no '+', and stops before an
+// exponent mark without digits where the grammar has no number at all.
+std::optional<double> from_chars_reading(const std::string& text, std::size_t& end_offset)
+{
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p != end && is_blank(*p))
+        ++p;
+    const char* start = p;
+    if (p != end && (*p == '+' || *p == '-'))
+        ++p;
+    if (!starts_mantissa(p, end))
+        return std::nullopt; // no sign twice, no inf or nan
+    if (*start == '+')
+        start = p;
+    double value = 0;
+    const auto [stop, error] = std::from_chars(start, end, value);
+    if (error == std::errc::invalid_argument)
+        return std::nullopt;
+    const auto is_mark = [](char c) { return c == 'e' || c == 'E'; };
+    if (stop != end && is_mark(*stop) && std::none_of(start, stop, is_mark))
+        return std::nullopt; // a mantissa, then a mark without digits
+    if (error != std::errc{})
+        return std::nullopt;
+    end_offset = static_cast<std::size_t>(stop - text.data());
+    return value;
+}
+
+bool same_reading(const std::optional<double>& a, const std::optional<double>& b)
+{
+    return a.has_value() == b.has_value() && (!a || std::memcmp(&*a, &*b, sizeof(double)) == 0);
+}
+
+void check_against_from_chars(const std::string& text)
+{
+    if (text.size() > 200)
+        return;
+    std::size_t expected_end = 0;
+    const std::optional<double> expected = from_chars_reading(text, expected_end);
+    std::istringstream in(text);
+    const std::optional<double> actual = read_number(in);
+    if (!same_reading(actual, expected))
+        fail("read a number other than from_chars", text);
+    if (actual) {
+        in.clear();
+        if (in.tellg() != static_cast<std::streamoff>(expected_end))
+            fail("stopped elsewhere than from_chars", text);
+    }
+}
+
+std::optional<double> read_text(const std::string& text)
+{
+    std::istringstream in(text);
+    return read_number(in);
+}
+
+// Builds a number from the input: a sign, up to 40 digits with or without a
+// point, an exponent of up to 5 digits, and a count of padding zeros that may
+// push the digits past the ones the reader keeps.
+void check_padding(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 6)
+        return;
+    const std::string sign = (data[0] & 1) != 0 ? "-" : (data[0] & 2) != 0 ? "+" : "";
+    const long exponent = static_cast<std::int16_t>(data[1] | data[2] << 8);
+    const std::size_t padding = (data[3] | data[4] << 8) & 0xfff;
+    const std::size_t point = data[5];
+    std::string digits;
+    for (std::size_t i = 6; i < size && digits.size() < 40; ++i)
+        digits += static_cast<char>('0' + data[i] % 10);
+    if (digits.empty())
+        return;
+    const std::string zeros(padding, '0');
+    const std::string e = "e" + std::to_string(exponent);
+
+    const std::string whole = sign + digits + e;
+    const std::optional<double> value = read_text(whole);
+    if (!same_reading(read_text(sign + zeros + digits + e), value))
+        fail("leading zeros changed the value", sign + zeros + digits + e);
+    const std::string shifted =
+        sign + digits + zeros + "e" + std::to_string(exponent - static_cast<long>(padding));
+    if (!same_reading(read_text(shifted), value))
+        fail("trailing zeros with a matching exponent changed the value", shifted);
+
+    if (point <= digits.size()) {
+        const std::string with_point = sign + digits.substr(0, point) + "." + digits.substr(point);
+        const std::optional<double> fraction = read_text(with_point + e);
+        if (!same_reading(read_text(with_point + zeros + e), fraction))
+            fail("trailing zeros after the point changed the value", with_point + zeros + e);
+        const std::string leading = sign + zeros + digits.substr(0, point) + "." + digits.substr(point) + e;
+        if (!same_reading(read_text(leading), fraction))
+            fail("leading zeros changed the value", leading);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    check_any_text(std::string(reinterpret_cast<const char*>(data), size));
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    check_any_text(text);
     check_round_trip(data, size);
+    check_against_from_chars(text);
+    check_padding(data, size);
     return 0;
 }
