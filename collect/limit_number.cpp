@@ -53,7 +53,7 @@ template <typename Fits> const char* find_misfit(const char* first, const char* 
 // characters copied past the run can be handed back.
 template <typename Fits, typename Take> std::int64_t take_run(std::streambuf& in, Fits fits, Take take)
 {
-    std::array<char, block_size> block; // NOLINT(cppcoreguidelines-pro-type-member-init): filled by sgetn
+    std::array<char, block_size> block;
     std::int64_t length = 0;
     for (;;) {
         // sgetc fills an empty get area; after that in_avail counts what it
@@ -150,7 +150,7 @@ std::optional<double> convert(const decimal& number)
     if (number.exponent > 309 || number.exponent < -323)
         return std::nullopt;
     // The digits as an integer, with the exponent that places them.
-    std::array<char, kept_digits + 16> text; // NOLINT(cppcoreguidelines-pro-type-member-init)
+    std::array<char, kept_digits + 16> text;
     char* end = std::copy(number.digits.data(), number.digits.data() + number.kept, text.data());
     auto places = static_cast<std::int64_t>(number.kept);
     if (number.sticky) {

@@ -86,7 +86,7 @@ void check_numbers(const std::vector<number_case>& cases)
     const std::string file =
         (std::filesystem::temp_directory_path() / ("limity-number-" + std::to_string(std::random_device{}())))
             .string();
-    for (const std::size_t buffer_size : {1, 7, 4096}) {
+    for (const std::size_t buffer_size : {std::size_t{1}, std::size_t{7}, std::size_t{4096}}) {
         for (const auto& c : cases) {
             write_bytes(file, c.text + c.rest);
             std::vector<char> buffer(buffer_size);
