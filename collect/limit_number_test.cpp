@@ -7,6 +7,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <streambuf>
 
 namespace {
 
@@ -180,6 +181,31 @@ TEST(read_number, one_sign_only)
         {"1e+-1", std::nullopt, ""},
         {"1e-+1", std::nullopt, ""},
     });
+}
+
+// Serves `text`, then fails the next read, as a file on a failing disk does.
+class failing_buffer : public std::streambuf {
+  public:
+    explicit failing_buffer(std::string text) : text_(std::move(text))
+    {
+        setg(text_.data(), text_.data(), text_.data() + text_.size());
+    }
+
+  protected:
+    int_type underflow() override { throw std::ios_base::failure("the disk failed"); }
+
+  private:
+    std::string text_;
+};
+
+TEST(read_number, read_that_fails_yields_nothing_and_sets_badbit)
+{
+    for (const std::string text : {"", "  \n", "-", "12", "0.000", "1.5e", "1.5e-3"}) {
+        failing_buffer buffer(text);
+        std::istream in(&buffer);
+        EXPECT_FALSE(read_number(in)) << "text before the failure: " << testing::PrintToString(text);
+        EXPECT_TRUE(in.bad()) << "text before the failure: " << testing::PrintToString(text);
+    }
 }
 
 TEST(read_number, stream_that_is_not_good_yields_nothing)
