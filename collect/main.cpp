@@ -1,8 +1,9 @@
 // limity: gathers the limit of every IS<s>_t<t>/limit.txt of the working
-// directory into the table limity.dat. Takes no arguments; exits with 1 only
-// when the table could not be written.
+// directory into the table limity.dat. Takes no arguments. Exits with 1 when
+// the table could not be written or a console message was lost, 0 otherwise.
 
 #include "collect/collect.hpp"
+#include "collect/console.hpp"
 #include "collect/limit_grid.hpp"
 #include "output/limit_table.hpp"
 
@@ -10,7 +11,16 @@
 
 int main()
 {
+    keep_running_without_a_reader();
     limit_grid grid{};
     collect_limits(grid);
-    return write_limit_table(grid) ? EXIT_SUCCESS : EXIT_FAILURE;
+    // Every message of the sweep is out, or known lost, before the table is
+    // opened: with standard output closed the table may get its descriptor,
+    // and a message flushed later would land in the table.
+    const bool sweep_messages_delivered = messages_delivered();
+    const bool table_written = write_limit_table(grid);
+    const bool all_delivered = messages_delivered() && sweep_messages_delivered;
+    if (!all_delivered)
+        report_lost_messages();
+    return table_written && all_delivered ? EXIT_SUCCESS : EXIT_FAILURE;
 }

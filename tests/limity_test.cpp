@@ -4,8 +4,11 @@
 #include "test_support.hpp"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <optional>
 
@@ -62,9 +65,10 @@ struct special_cell {
 // Writes a full grid into the working directory. Most cells carry the limit
 // 2 - (1000 s + t), so that their field reads 1000 s + t and shows where it
 // landed; the special ones are missing, malformed or written in other forms.
-expected_run write_full_grid()
+// Without them, every file is there and holds its number.
+expected_run write_full_grid(bool with_specials = true)
 {
-    const std::map<std::pair<int, int>, special_cell> specials = {
+    const std::map<std::pair<int, int>, special_cell> all_specials = {
         {{2, 5}, {std::nullopt, "0"}},
         {{7, 250}, {std::nullopt, "0"}},
         {{13, 500}, {std::nullopt, "0"}},
@@ -78,6 +82,7 @@ expected_run write_full_grid()
         {{2, 500}, {"a\nb\nlimit = -999998\n", "1e+06"}},
         {{13, 5}, {"a\nb\nlimit = 2.00001\n", "-1e-05"}},
     };
+    const auto specials = with_specials ? all_specials : decltype(all_specials){};
     expected_run expected;
     for (int s = 2; s <= 13; ++s) {
         for (int t = 5; t <= 500; t += 5) {
@@ -223,7 +228,77 @@ TEST_F(limity_run, faulty_limit_files)
     }
 }
 
-#ifdef __linux__
+// The grid a case of failing output runs on.
+enum class grid_kind {
+    none,     // no limit file at all: 1,200 messages
+    specials, // the full grid with its missing and malformed files
+    complete, // the full grid with every file whole: no message
+};
+
+expected_run write_grid(grid_kind kind)
+{
+    if (kind == grid_kind::none)
+        return {all_missing(), zero_table()};
+    return write_full_grid(kind == grid_kind::specials);
+}
+
+// Standard output that fails: a reader that leaves, a full disk, no standard
+// output at all. The table is written whole all the same, and lost messages
+// are reported on standard error.
+struct output_fault {
+    const char* name;
+    grid_kind grid;
+    std::function<program_run()> run;
+    bool messages_lost;
+    bool table_blocked = false; // a directory stands where the table goes
+};
+
+TEST_F(limity_run, standard_output_that_fails)
+{
+    const auto with_output = [](output_target target) {
+        return [target] { return run_program(limity, {}, target); };
+    };
+    std::vector<output_fault> faults = {
+#ifndef _WIN32
+        {"a pipe whose reader leaves after one line", grid_kind::none,
+         [] { return run_program_reader_leaves(limity); }, true},
+        {"closed", grid_kind::specials, with_output(output_target::closed), true},
+        {"closed, with no message to write", grid_kind::complete, with_output(output_target::closed), false},
+#endif
+    };
+    if (full_device().empty()) {
+        std::cout << "no full device here: its cases are left out\n";
+    } else {
+        faults.push_back(
+            {"a full device", grid_kind::specials, with_output(output_target::full_device), true});
+        faults.push_back({"a full device, with no message to write", grid_kind::complete,
+                          with_output(output_target::full_device), false});
+        faults.push_back({"a full device, and a table that cannot be created", grid_kind::specials,
+                          with_output(output_target::full_device), true, true});
+    }
+    ASSERT_FALSE(faults.empty()) << "no way to make standard output fail here";
+
+    for (const auto& fault : faults) {
+        SCOPED_TRACE(fault.name);
+        for (const auto& entry : fs::directory_iterator(work()))
+            fs::remove_all(entry.path());
+        const expected_run expected = write_grid(fault.grid);
+        if (fault.table_blocked)
+            fs::create_directory("limity.dat");
+        const program_run run = fault.run();
+        EXPECT_EQ(run.status, fault.messages_lost || fault.table_blocked ? 1 : 0);
+        EXPECT_EQ(run.errors, fault.messages_lost ? in_text_mode("Nie mozna wypisac komunikatow \n") : "");
+        if (fault.table_blocked) {
+            EXPECT_TRUE(fs::is_directory("limity.dat") && fs::is_empty("limity.dat"));
+        } else {
+            EXPECT_EQ(read_bytes("limity.dat"), in_text_mode(expected.table));
+        }
+        if (fault.grid == grid_kind::none) {
+            EXPECT_EQ(run.output, cannot_open(2, 5)) << "the line the reader took";
+        }
+    }
+}
+
 // Fills the file system of the working directory, then frees one page: a
 // later write of more than a page gets part of its data in and then fails.
 void fill_all_but_one_page()
@@ -238,6 +313,7 @@ void fill_all_but_one_page()
     fs::resize_file("filler", fs::file_size("filler") / page.size() * page.size() - page.size());
 }
 
+#ifdef __linux__
 // A file system mounted for one test and detached when it ends, however.
 struct mounted_tmpfs {
     fs::path where;
@@ -247,12 +323,23 @@ struct mounted_tmpfs {
 
 TEST_F(limity_run, disk_that_fills_while_the_table_is_written)
 {
-#ifdef __linux__
+#ifdef _WIN32
+    // The test set-up mounts the small disk on the host, where wine runs,
+    // and leaves the file "mounted" on it.
+    const char* small_disk = std::getenv("LIMITY_SMALL_DISK");
+    if (small_disk == nullptr || !fs::exists(fs::path(small_disk) / "mounted"))
+        GTEST_SKIP() << "LIMITY_SMALL_DISK names no small file system mounted for the test";
+    const fs::path disk = small_disk;
+    fs::remove(disk / "mounted");
+#elif defined(__linux__)
     const fs::path disk = scratch() / "disk";
     fs::create_directory(disk);
     if (mount("limity-test", disk.c_str(), "tmpfs", 0, "size=8m") != 0)
         GTEST_SKIP() << "cannot mount a small tmpfs here: " << std::strerror(errno);
     const mounted_tmpfs detach_at_end{disk};
+#else
+    GTEST_SKIP() << "mounting a small file system is only done on Linux";
+#endif
     fs::current_path(disk);
     const expected_run expected = write_full_grid();
     ASSERT_NO_FATAL_FAILURE(fill_all_but_one_page());
@@ -260,12 +347,10 @@ TEST_F(limity_run, disk_that_fills_while_the_table_is_written)
 
     const program_run run = run_program(limity, {});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.output, expected.output + "Pliku limity.dat nie mozna zapisac \n");
+    EXPECT_EQ(run.output, in_text_mode(expected.output + "Pliku limity.dat nie mozna zapisac \n"));
+    // On Windows an open file cannot be removed: the table is closed first.
     EXPECT_FALSE(fs::exists("limity.dat")) << "the incomplete table is removed";
     fs::current_path(work());
-#else
-    GTEST_SKIP() << "mounting a small file system is only done on Linux";
-#endif
 }
 
 } // namespace

@@ -1,11 +1,16 @@
 #include "test_support.hpp"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <random>
 
 #ifndef _WIN32
+#include <csignal>
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 namespace fs = std::filesystem;
@@ -76,24 +81,94 @@ fs::path fresh_folder()
     }
 }
 
+// A name for a temporary file of this kind that no other run uses.
+fs::path fresh_file(const std::string& kind)
+{
+    return fs::temp_directory_path() / ("limity-" + kind + "-" + std::to_string(std::random_device{}()));
+}
+
 } // namespace
 
-program_run run_program(const std::string& program, const std::vector<std::string>& arguments)
+program_run run_program(const std::string& program, const std::vector<std::string>& arguments,
+                        output_target target)
 {
-    const fs::path output =
-        fs::temp_directory_path() / ("limity-output-" + std::to_string(std::random_device{}()));
+    const fs::path output = fresh_file("output");
+    const fs::path errors = fresh_file("errors");
     std::string command = in_quotes(program);
     for (const auto& argument : arguments)
         command += ' ' + in_quotes(argument);
-    command += " > " + in_quotes(output.string());
+    switch (target) {
+    case output_target::file:
+        command += " > " + in_quotes(output.string());
+        break;
+    case output_target::full_device:
+        command += " > " + in_quotes(full_device());
+        break;
+    case output_target::closed:
+        command += " >&-";
+        break;
+    }
+    command += " 2> " + in_quotes(errors.string());
 #ifdef _WIN32
     command = in_quotes(command); // cmd /c drops the outer pair of quotes
 #endif
     const int result = std::system(command.c_str());
-    program_run run{exit_status(result), read_bytes(output)};
+    program_run run{exit_status(result), read_bytes(output), read_bytes(errors)};
     fs::remove(output);
+    fs::remove(errors);
     return run;
 }
+
+std::string full_device()
+{
+#ifdef _WIN32
+    const std::string device = "Z:\\dev\\full";
+#else
+    const std::string device = "/dev/full";
+#endif
+    return std::ofstream(device).is_open() ? device : "";
+}
+
+#ifndef _WIN32
+program_run run_program_reader_leaves(const std::string& program)
+{
+    const fs::path errors = fresh_file("errors");
+    int ends[2];
+    if (pipe(ends) != 0) {
+        ADD_FAILURE() << "no pipe: " << std::strerror(errno);
+        return {-1, "", ""};
+    }
+    // The smallest pipe, so that the program cannot write all it has before
+    // the reader leaves.
+    if (fcntl(ends[1], F_SETPIPE_SZ, 4096) < 0)
+        ADD_FAILURE() << "cannot shrink the pipe: " << std::strerror(errno);
+    const pid_t child = fork();
+    if (child == 0) {
+        // As a shell starts it: whatever this test ignores, the program gets
+        // the default signal handling.
+        std::signal(SIGPIPE, SIG_DFL);
+        dup2(ends[1], STDOUT_FILENO);
+        close(ends[0]);
+        close(ends[1]);
+        const int error_file = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(error_file, STDERR_FILENO);
+        close(error_file);
+        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(ends[1]);
+    std::string line;
+    char c = 0;
+    while (c != '\n' && read(ends[0], &c, 1) == 1)
+        line += c;
+    close(ends[0]);
+    int result = 0;
+    waitpid(child, &result, 0);
+    program_run run{exit_status(result), line, read_bytes(errors)};
+    fs::remove(errors);
+    return run;
+}
+#endif
 
 void in_temp_folder::SetUp()
 {

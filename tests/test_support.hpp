@@ -31,11 +31,33 @@ void write_grid_file(int s, int t, std::string_view bytes);
 
 struct program_run {
     int status;
-    std::string output; // standard output, as its bytes
+    std::string output; // standard output, as its bytes, where it was kept
+    std::string errors; // standard error, as its bytes
+};
+
+// Where a run's standard output goes.
+enum class output_target {
+    file,        // a file, kept as program_run::output
+    full_device, // a device on which every write fails: full_device()
+    closed,      // no descriptor at all (POSIX shells only)
 };
 
 // Runs `program` with `arguments` in the working directory and waits for it.
-program_run run_program(const std::string& program, const std::vector<std::string>& arguments);
+program_run run_program(const std::string& program, const std::vector<std::string>& arguments,
+                        output_target target = output_target::file);
+
+// The path of a device on which every write fails for want of room:
+// /dev/full, which Wine shows to Windows programs as Z:\dev\full. "" where
+// there is none.
+std::string full_device();
+
+#ifndef _WIN32
+// Runs `program` in the working directory with its standard output on a pipe
+// whose reader takes one line, then closes its end and leaves. The pipe holds
+// a page at most, so a program that writes more must find the reader gone.
+// program_run::output is the line the reader took.
+program_run run_program_reader_leaves(const std::string& program);
+#endif
 
 // A test that runs in a fresh, empty working directory of its own, removed
 // again afterwards. scratch() is a second fresh folder beside it.

@@ -1,0 +1,15 @@
+#pragma once
+
+// Lets a write to a pipe that has no reader left fail like any other failed
+// write, rather than end the process, so that a reader that leaves early
+// cannot cost the table. Does nothing where there are no such signals.
+void keep_running_without_a_reader();
+
+// Flushes standard output and yields whether every console message written
+// so far reached it. Once a message is lost it keeps yielding false. A run
+// with no message to write yields true even when standard output is closed.
+bool messages_delivered();
+
+// Writes "Nie mozna wypisac komunikatow \n" to standard error: some console
+// messages could not be written to standard output.
+void report_lost_messages();
