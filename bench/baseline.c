@@ -1,27 +1,30 @@
 /* The floor of limity's work, for the benchmark: open, read and close each
- * limit file, find the number with a plain scan, write the table with
- * fprintf. No checks beyond what the job needs. */
+ * limit file with the POSIX calls, through one buffer, find the number with a
+ * plain scan, write the table with fprintf. Linked statically, as limity's
+ * portable build is. No checks beyond what the job needs. */
+#include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 static double cells[12 * 100];
+static char buffer[65536];
 
 static double load(int s, int t)
 {
     char path[64], number[64];
-    static char buffer[65536];
     int newlines = 0, found = 0, length = 0;
-    size_t n;
-    FILE *f;
+    ssize_t n;
+    int fd;
 
     snprintf(path, sizeof path, "./IS%d_t%d/limit.txt", s, t);
-    f = fopen(path, "r");
-    if (!f) {
+    fd = open(path, O_RDONLY);
+    if (fd < 0) {
         printf("Pliku %snie mozna otworzyc \n", path);
         return 0;
     }
-    while (length < 63 && (n = fread(buffer, 1, sizeof buffer, f)) > 0) {
-        for (size_t i = 0; i < n; i++) {
+    while ((n = read(fd, buffer, sizeof buffer)) > 0) {
+        for (ssize_t i = 0; i < n; i++) {
             char c = buffer[i];
             if (newlines < 2) {
                 newlines += c == '\n';
@@ -33,13 +36,12 @@ static double load(int s, int t)
                                        c == 'e' || c == 'E')) {
                 number[length++] = c;
             } else if (length > 0) {
-                length = length < 63 ? length : 63;
                 goto done;
             }
         }
     }
 done:
-    fclose(f);
+    close(fd);
     number[length] = '\0';
     return 2 - strtod(number, NULL);
 }

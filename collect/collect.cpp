@@ -3,7 +3,7 @@
 #include "collect/limit_file.hpp"
 
 #include <fstream>
-#include <vector>
+#include <memory>
 
 namespace {
 
@@ -17,9 +17,11 @@ void collect_limits(limit_grid& grid)
 {
     // One stream and one buffer serve all files: constructing a stream and
     // allocating its buffer per file would cost more than reading a file.
-    std::vector<char> buffer(read_buffer_size);
+    // The buffer is left uninitialised: setting it would touch all its
+    // pages, where a small file only ever fills the first.
+    const auto buffer = std::make_unique_for_overwrite<char[]>(read_buffer_size);
     std::ifstream in;
-    in.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    in.rdbuf()->pubsetbuf(buffer.get(), static_cast<std::streamsize>(read_buffer_size));
     for (int s = is_first; s <= is_last; ++s)
         for (int t = t_first; t <= t_last; t += t_step)
             grid[cell_index(s, t)] = load_cell_value(s, t, in);

@@ -2,25 +2,46 @@
 
 #include "collect/limit_number.hpp"
 
+#include <array>
+#include <charconv>
 #include <cstdio>
-#include <limits>
+#include <exception>
 
 std::string limit_file_path(int s, int t)
 {
-    return "./IS" + std::to_string(s) + "_t" + std::to_string(t) + "/limit.txt";
+    // Composed with one allocation: it is made for every file of the sweep.
+    std::array<char, 16> s_digits;
+    std::array<char, 16> t_digits;
+    char* const s_end = std::to_chars(s_digits.data(), s_digits.data() + s_digits.size(), s).ptr;
+    char* const t_end = std::to_chars(t_digits.data(), t_digits.data() + t_digits.size(), t).ptr;
+    std::string path;
+    path.reserve(32);
+    path.append("./IS").append(s_digits.data(), s_end).append("_t").append(t_digits.data(), t_end);
+    path.append("/limit.txt");
+    return path;
 }
 
 std::optional<double> read_limit(std::istream& in)
 {
-    // ignore() without a count limit searches the stream buffer in blocks,
-    // so a long header costs little time and no memory.
-    constexpr auto unlimited = std::numeric_limits<std::streamsize>::max();
-    in.ignore(unlimited, '\n');
-    in.ignore(unlimited, '\n');
-    in.ignore(unlimited, '=');
-    if (!in.good())
-        return std::nullopt; // the text ended before the '='
-    return read_number(in);
+    std::streambuf* const buffer = in.rdbuf();
+    if (buffer == nullptr || !in.good())
+        return std::nullopt;
+    // One window serves the whole of a typical file: its header, its number
+    // and the character after it come in one copy.
+    try {
+        std::array<char, window_size> block;
+        text_window window = open_window(*buffer, block.data());
+        std::optional<double> limit;
+        if (skip_through(window, in, '\n') && skip_through(window, in, '\n') && skip_through(window, in, '='))
+            limit = scan_number(window);
+        give_back(window);
+        return limit;
+    } catch (const std::exception&) {
+        // A failed read throws from the buffer; the stream's own reads would
+        // set badbit instead.
+        in.setstate(std::ios_base::badbit);
+        return std::nullopt;
+    }
 }
 
 double load_cell_value(int s, int t, std::ifstream& in)

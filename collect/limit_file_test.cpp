@@ -20,20 +20,24 @@ struct read_case {
     std::optional<double> expected;
 };
 
+// Reads every case every way: from memory and through small stream buffers.
 void check_reads(const std::vector<read_case>& cases)
 {
     for (const auto& [text, expected] : cases) {
-        std::istringstream in(text);
-        const std::optional<double> actual = read_limit(in);
-        if (!expected) {
-            EXPECT_FALSE(actual) << "input: " << testing::PrintToString(text) << "\nread: " << *actual;
-            continue;
-        }
-        ASSERT_TRUE(actual) << "input: " << testing::PrintToString(text) << "\nexpected: " << *expected;
-        // Exact: the same double, sign of zero included.
-        EXPECT_TRUE(*actual == *expected && std::signbit(*actual) == std::signbit(*expected))
-            << "input: " << testing::PrintToString(text) << "\nexpected: " << *expected
-            << "\nread: " << *actual;
+        const std::string shown = text.size() > 60 ? text.substr(0, 60) + "..." : text;
+        read_every_way(text, [&](std::istream& in, const std::string& how) {
+            SCOPED_TRACE("input: " + testing::PrintToString(shown) + ", read " + how);
+            const std::optional<double> actual = read_limit(in);
+            EXPECT_FALSE(in.bad());
+            if (!expected) {
+                EXPECT_FALSE(actual) << "read: " << *actual;
+                return;
+            }
+            ASSERT_TRUE(actual) << "expected: " << *expected;
+            // Exact: the same double, sign of zero included.
+            EXPECT_TRUE(*actual == *expected && std::signbit(*actual) == std::signbit(*expected))
+                << "expected: " << *expected << "\nread: " << *actual;
+        });
     }
 }
 

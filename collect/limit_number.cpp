@@ -23,10 +23,6 @@ constexpr auto is_zero = [](char c) { return c == '0'; };
 // Fixed here rather than taken from a locale.
 constexpr auto is_blank = [](char c) { return (c == ' ') | (static_cast<unsigned char>(c - '\t') < 5); };
 
-// The most characters looked at in one step. Those past the end of a run are
-// handed back one by one, so a step should stay short.
-constexpr std::size_t block_size = 1024;
-
 // The first character in [first, last) for which `fits` does not hold.
 // Tests strides of characters as a whole first, which compilers turn into
 // vector instructions, then the stride that holds the misfit one by one.
@@ -44,52 +40,40 @@ template <typename Fits> const char* find_misfit(const char* first, const char* 
     return std::find_if_not(first, last, fits);
 }
 
-// Takes the run of characters at the front of `in` for which `fits` holds and
-// hands it to `take(first, last)` in pieces; leaves `in` at the first
+// Takes the run of characters at the front of the window for which `fits`
+// holds and hands it to `take(first, last)` in pieces; stops at the first
 // character that does not fit, or at the end. Yields the length of the run.
-//
-// Every piece is a copy of what the get area already holds, so the file is
-// read no further than one character at a time would read it, and the
-// characters copied past the run can be handed back.
-template <typename Fits, typename Take> std::int64_t take_run(std::streambuf& in, Fits fits, Take take)
+template <typename Fits, typename Take> std::int64_t take_run(text_window& window, Fits fits, Take take)
 {
-    std::array<char, block_size> block;
     std::int64_t length = 0;
-    for (;;) {
-        // sgetc fills an empty get area; after that in_avail counts what it
-        // holds, without asking the file.
-        if (std::streambuf::traits_type::eq_int_type(in.sgetc(), std::streambuf::traits_type::eof()))
-            return length;
-        const auto held = static_cast<std::size_t>(in.in_avail());
-        const auto size = static_cast<std::size_t>(
-            in.sgetn(block.data(), static_cast<std::streamsize>(std::min(held, block.size()))));
-        const char* const first = block.data();
-        const char* const end = first + size;
-        const char* const stop = find_misfit(first, end, fits);
-        take(first, stop);
-        length += stop - first;
-        for (auto back = end - stop; back > 0; --back)
-            in.sungetc();
-        if (stop != end)
+    while (fill(window)) {
+        const char* const stop = find_misfit(window.next, window.end, fits);
+        take(window.next, stop);
+        length += stop - window.next;
+        const bool run_ended = stop != window.end;
+        window.next = stop;
+        if (run_ended)
             return length;
     }
+    return length;
 }
 
-// Takes `c` when it is the character at the front of `in`.
-bool take_char(std::streambuf& in, char c)
+// Takes `c` when it is the character at the front of the window.
+bool take_char(text_window& window, char c)
 {
-    if (!std::streambuf::traits_type::eq_int_type(in.sgetc(), std::streambuf::traits_type::to_int_type(c)))
+    if (!fill(window) || *window.next != c)
         return false;
-    in.sbumpc();
+    ++window.next;
     return true;
 }
 
-// Takes a sign at the front of `in`, if there is one; yields whether it was '-'.
-bool take_sign(std::streambuf& in)
+// Takes a sign at the front of the window, if there is one; yields whether
+// it was '-'.
+bool take_sign(text_window& window)
 {
-    if (take_char(in, '-'))
+    if (take_char(window, '-'))
         return true;
-    take_char(in, '+');
+    take_char(window, '+');
     return false;
 }
 
@@ -129,10 +113,10 @@ void keep_digits(decimal& number, const char* first, const char* last)
 }
 
 // The written exponent's digits, saturating at the int64 range.
-std::int64_t take_exponent_digits(std::streambuf& in, bool negative, std::int64_t& digit_count)
+std::int64_t take_exponent_digits(text_window& window, bool negative, std::int64_t& digit_count)
 {
     std::int64_t magnitude = 0;
-    digit_count = take_run(in, is_digit, [&magnitude](const char* first, const char* last) {
+    digit_count = take_run(window, is_digit, [&magnitude](const char* first, const char* last) {
         for (; first != last; ++first) {
             const int digit = *first - '0';
             magnitude = magnitude > (int64_max - digit) / 10 ? int64_max : magnitude * 10 + digit;
@@ -166,10 +150,12 @@ std::optional<double> convert(const decimal& number)
     return value;
 }
 
-std::optional<double> scan_number(std::streambuf& in)
+} // namespace
+
+std::optional<double> scan_number(text_window& window)
 {
-    take_run(in, is_blank, [](const char*, const char*) {});
-    const bool negative = take_sign(in);
+    take_run(window, is_blank, [](const char*, const char*) {});
+    const bool negative = take_sign(window);
 
     decimal number;
     // Leading zeros count as digits but carry no value, before the point and
@@ -177,25 +163,25 @@ std::optional<double> scan_number(std::streambuf& in)
     // after the point shift it down.
     const auto keep = [&number](const char* first, const char* last) { keep_digits(number, first, last); };
     const auto skip = [](const char*, const char*) {};
-    std::int64_t digits = take_run(in, is_zero, skip);
-    const std::int64_t whole = take_run(in, is_digit, keep);
+    std::int64_t digits = take_run(window, is_zero, skip);
+    const std::int64_t whole = take_run(window, is_digit, keep);
     digits += whole;
     number.exponent = whole;
-    if (take_char(in, '.')) {
+    if (take_char(window, '.')) {
         if (number.kept == 0) {
-            const std::int64_t zeros = take_run(in, is_zero, skip);
+            const std::int64_t zeros = take_run(window, is_zero, skip);
             digits += zeros;
             number.exponent = -zeros;
         }
-        digits += take_run(in, is_digit, keep);
+        digits += take_run(window, is_digit, keep);
     }
     if (digits == 0)
         return std::nullopt; // a lone sign or point, or nothing at all
 
-    if (take_char(in, 'e') || take_char(in, 'E')) {
-        const bool negative_exponent = take_sign(in);
+    if (take_char(window, 'e') || take_char(window, 'E')) {
+        const bool negative_exponent = take_sign(window);
         std::int64_t exponent_digits = 0;
-        const std::int64_t written = take_exponent_digits(in, negative_exponent, exponent_digits);
+        const std::int64_t written = take_exponent_digits(window, negative_exponent, exponent_digits);
         if (exponent_digits == 0)
             return std::nullopt; // an exponent mark without its digits
         number.exponent = saturating_add(number.exponent, written);
@@ -209,8 +195,6 @@ std::optional<double> scan_number(std::streambuf& in)
     return value;
 }
 
-} // namespace
-
 std::optional<double> read_number(std::istream& in)
 {
     std::streambuf* const buffer = in.rdbuf();
@@ -219,7 +203,11 @@ std::optional<double> read_number(std::istream& in)
     // The buffer is read directly, for speed; a failed read throws from it,
     // and is turned into badbit as the stream's own reads would.
     try {
-        return scan_number(*buffer);
+        std::array<char, window_size> block;
+        text_window window = open_window(*buffer, block.data());
+        const std::optional<double> number = scan_number(window);
+        give_back(window);
+        return number;
     } catch (const std::exception&) {
         in.setstate(std::ios_base::badbit);
         return std::nullopt;

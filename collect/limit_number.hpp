@@ -1,5 +1,7 @@
 #pragma once
 
+#include "collect/text_window.hpp"
+
 #include <istream>
 #include <optional>
 
@@ -18,3 +20,8 @@
 // whatever the length of the white space or of the number. A failed read
 // sets in.bad() and yields nothing.
 std::optional<double> read_number(std::istream& in);
+
+// The same, for the text at the front of `window`, which it leaves at the
+// first character that does not fit. A failed read throws from the window's
+// stream buffer.
+std::optional<double> scan_number(text_window& window);

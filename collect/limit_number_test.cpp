@@ -4,8 +4,6 @@
 
 #include <cfloat>
 #include <cmath>
-#include <fstream>
-#include <random>
 #include <sstream>
 #include <streambuf>
 
@@ -54,51 +52,30 @@ struct number_case {
     std::string rest; // what follows the number, left unread
 };
 
-// Reads `text` + `rest` and checks the value, sign of zero included, and that
-// the stream stands at the start of `rest`.
-void check_number(std::istream& in, const number_case& c, const std::string& how)
-{
-    const std::string shown =
-        c.text.size() > 60 ? c.text.substr(0, 60) + "... (" + std::to_string(c.text.size()) + " characters)"
-                           : c.text;
-    SCOPED_TRACE("input: " + testing::PrintToString(shown) + ", read " + how);
-    const std::optional<double> actual = read_number(in);
-    EXPECT_FALSE(in.bad());
-    if (!c.expected) {
-        EXPECT_FALSE(actual) << "read: " << *actual;
-        return;
-    }
-    ASSERT_TRUE(actual) << "expected: " << *c.expected;
-    EXPECT_TRUE(*actual == *c.expected && std::signbit(*actual) == std::signbit(*c.expected))
-        << "expected: " << *c.expected << "\nread: " << *actual;
-    std::string rest;
-    std::getline(in, rest, '\0');
-    EXPECT_EQ(rest, c.rest);
-}
-
-// Reads every case from memory, and from a file through stream buffers so
-// small that the white space and the number cross many refills.
+// Reads every case every way, and checks the value, sign of zero included,
+// and that the stream stands at the start of `rest`.
 void check_numbers(const std::vector<number_case>& cases)
 {
     for (const auto& c : cases) {
-        std::istringstream text(c.text + c.rest);
-        check_number(text, c, "from memory");
+        const std::string shown = c.text.size() > 60 ? c.text.substr(0, 60) + "... (" +
+                                                           std::to_string(c.text.size()) + " characters)"
+                                                     : c.text;
+        read_every_way(c.text + c.rest, [&](std::istream& in, const std::string& how) {
+            SCOPED_TRACE("input: " + testing::PrintToString(shown) + ", read " + how);
+            const std::optional<double> actual = read_number(in);
+            EXPECT_FALSE(in.bad());
+            if (!c.expected) {
+                EXPECT_FALSE(actual) << "read: " << *actual;
+                return;
+            }
+            ASSERT_TRUE(actual) << "expected: " << *c.expected;
+            EXPECT_TRUE(*actual == *c.expected && std::signbit(*actual) == std::signbit(*c.expected))
+                << "expected: " << *c.expected << "\nread: " << *actual;
+            std::string rest;
+            std::getline(in, rest, '\0');
+            EXPECT_EQ(rest, c.rest);
+        });
     }
-    const std::string file =
-        (std::filesystem::temp_directory_path() / ("limity-number-" + std::to_string(std::random_device{}())))
-            .string();
-    for (const std::size_t buffer_size : {std::size_t{1}, std::size_t{7}, std::size_t{4096}}) {
-        for (const auto& c : cases) {
-            write_bytes(file, c.text + c.rest);
-            std::vector<char> buffer(buffer_size);
-            std::ifstream in;
-            in.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-            in.open(file, std::ios::binary);
-            ASSERT_TRUE(in.is_open());
-            check_number(in, c, "through a buffer of " + std::to_string(buffer_size));
-        }
-    }
-    std::filesystem::remove(file);
 }
 
 TEST(read_number, white_space_and_the_end_of_the_number)
@@ -111,6 +88,9 @@ TEST(read_number, white_space_and_the_end_of_the_number)
         {"2", 2.0, "\r\n"},
         {"12", 12.0, "abc"},
         {".5", 0.5, ".5"},
+        // A long text after the number is left unread, whatever the buffer holds.
+        {"7", 7.0, std::string(2000, 'x')},
+        {std::string(2000, '\n') + "-0.5", -0.5, " V" + std::string(3000, ' ')},
     });
 }
 

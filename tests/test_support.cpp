@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <random>
+#include <sstream>
 
 #ifndef _WIN32
 #include <csignal>
@@ -41,6 +42,27 @@ std::string read_bytes(const fs::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void read_every_way(const std::string& text,
+                    const std::function<void(std::istream& in, const std::string& how)>& read)
+{
+    {
+        std::istringstream in(text);
+        read(in, "from memory");
+    }
+    const fs::path file =
+        fs::temp_directory_path() / ("limity-text-" + std::to_string(std::random_device{}()));
+    write_bytes(file, text);
+    for (const std::size_t buffer_size : {std::size_t{1}, std::size_t{7}, std::size_t{4096}}) {
+        std::vector<char> buffer(buffer_size);
+        std::ifstream in;
+        in.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        in.open(file, std::ios::binary);
+        ASSERT_TRUE(in.is_open()) << "cannot read " << file;
+        read(in, "through a buffer of " + std::to_string(buffer_size));
+    }
+    fs::remove(file);
 }
 
 std::string grid_file(int s, int t)

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <istream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +24,12 @@ void write_bytes(const std::filesystem::path& file, std::string_view bytes);
 
 // The bytes of `file` exactly as stored; "" when it cannot be read.
 std::string read_bytes(const std::filesystem::path& file);
+
+// Calls `read` on a stream holding `text`: from memory, then from a file
+// through stream buffers of 1, 7 and 4096 characters, so that the reading
+// crosses many refills. `how` says which, for messages.
+void read_every_way(const std::string& text,
+                    const std::function<void(std::istream& in, const std::string& how)>& read);
 
 // The limit file of (s, t) as the program names it: "./IS<s>_t<t>/limit.txt".
 std::string grid_file(int s, int t);

@@ -1,0 +1,42 @@
+#include "collect/text_window.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+bool fill(text_window& window)
+{
+    if (window.next != window.end)
+        return true;
+    // sgetc fills an empty get area; after that in_avail counts what it
+    // holds, without asking the file.
+    if (std::streambuf::traits_type::eq_int_type(window.in.sgetc(), std::streambuf::traits_type::eof()))
+        return false;
+    const auto held = static_cast<std::size_t>(window.in.in_avail());
+    const auto size =
+        window.in.sgetn(window.block, static_cast<std::streamsize>(std::min(held, window_size)));
+    window.next = window.block;
+    window.end = window.block + size;
+    return size > 0;
+}
+
+void give_back(text_window& window)
+{
+    for (; window.end != window.next; --window.end)
+        window.in.sungetc();
+}
+
+bool skip_through(text_window& window, std::istream& in, char delimiter)
+{
+    if (!fill(window))
+        return false;
+    const auto* const found = static_cast<const char*>(
+        std::memchr(window.next, delimiter, static_cast<std::size_t>(window.end - window.next)));
+    if (found != nullptr) {
+        window.next = found + 1;
+        return true;
+    }
+    window.next = window.end; // all of the window read: nothing to hand back
+    in.ignore(std::numeric_limits<std::streamsize>::max(), delimiter);
+    return in.good();
+}

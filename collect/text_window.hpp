@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <istream>
+#include <streambuf>
+
+// The most characters a window copies out of the stream buffer at a time.
+// Those left unread when the reading is done are handed back one by one, so a
+// copy should stay short.
+constexpr std::size_t window_size = 1024;
+
+// A copy of what a stream buffer's get area holds next, read from
+// [next, end). A window only ever copies what the get area already holds, so
+// the file is read no further than one character at a time would read it,
+// and what is left of the copy can be handed back. A failed read of the
+// file throws from the stream buffer.
+struct text_window {
+    std::streambuf& in;
+    char* block; // window_size characters of room
+    const char* next;
+    const char* end;
+};
+
+// A window on `in`, copying into `block`, which has window_size characters.
+inline text_window open_window(std::streambuf& in, char* block)
+{
+    return {in, block, block, block};
+}
+
+// Copies the next piece of the get area when the window is used up. Yields
+// false at the end of the text.
+bool fill(text_window& window);
+
+// Hands what the window holds but was not read back to the stream buffer,
+// which then stands at the first character not read.
+void give_back(text_window& window);
+
+// Reads through the first `delimiter`; yields false when the text ends
+// first. Past the first window it leaves the search to in.ignore(), which
+// scans the stream buffer in place, so a long text costs no copies; `in` must
+// be the stream of the window's buffer.
+bool skip_through(text_window& window, std::istream& in, char delimiter);
