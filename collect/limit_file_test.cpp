@@ -23,20 +23,20 @@ struct read_case {
 // Reads every case every way: from memory and through small stream buffers.
 void check_reads(const std::vector<read_case>& cases)
 {
-    for (const auto& [text, expected] : cases) {
-        const std::string shown = text.size() > 60 ? text.substr(0, 60) + "..." : text;
-        read_every_way(text, [&](std::istream& in, const std::string& how) {
+    for (const auto& c : cases) {
+        const std::string shown = c.text.size() > 60 ? c.text.substr(0, 60) + "..." : c.text;
+        read_every_way(c.text, [&](std::istream& in, const std::string& how) {
             SCOPED_TRACE("input: " + testing::PrintToString(shown) + ", read " + how);
             const std::optional<double> actual = read_limit(in);
             EXPECT_FALSE(in.bad());
-            if (!expected) {
+            if (!c.expected) {
                 EXPECT_FALSE(actual) << "read: " << *actual;
                 return;
             }
-            ASSERT_TRUE(actual) << "expected: " << *expected;
+            ASSERT_TRUE(actual) << "expected: " << *c.expected;
             // Exact: the same double, sign of zero included.
-            EXPECT_TRUE(*actual == *expected && std::signbit(*actual) == std::signbit(*expected))
-                << "expected: " << *expected << "\nread: " << *actual;
+            EXPECT_TRUE(*actual == *c.expected && std::signbit(*actual) == std::signbit(*c.expected))
+                << "expected: " << *c.expected << "\nread: " << *actual;
         });
     }
 }
