@@ -5,7 +5,6 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
-#include <exception>
 
 std::string limit_file_path(int s, int t)
 {
@@ -23,25 +22,14 @@ std::string limit_file_path(int s, int t)
 
 std::optional<double> read_limit(std::istream& in)
 {
-    std::streambuf* const buffer = in.rdbuf();
-    if (buffer == nullptr || !in.good())
-        return std::nullopt;
     // One window serves the whole of a typical file: its header, its number
     // and the character after it come in one copy.
-    try {
-        std::array<char, window_size> block;
-        text_window window = open_window(*buffer, block.data());
-        std::optional<double> limit;
-        if (skip_through(window, in, '\n') && skip_through(window, in, '\n') && skip_through(window, in, '='))
-            limit = scan_number(window);
-        give_back(window);
-        return limit;
-    } catch (const std::exception&) {
-        // A failed read throws from the buffer; the stream's own reads would
-        // set badbit instead.
-        in.setstate(std::ios_base::badbit);
+    return read_through_window(in, [](text_window& window, std::istream& stream) -> std::optional<double> {
+        if (skip_through(window, stream, '\n') && skip_through(window, stream, '\n') &&
+            skip_through(window, stream, '='))
+            return scan_number(window);
         return std::nullopt;
-    }
+    });
 }
 
 double load_cell_value(int s, int t, std::ifstream& in)

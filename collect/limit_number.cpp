@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
-#include <exception>
 #include <limits>
 #include <streambuf>
 #include <string>
@@ -197,19 +196,5 @@ std::optional<double> scan_number(text_window& window)
 
 std::optional<double> read_number(std::istream& in)
 {
-    std::streambuf* const buffer = in.rdbuf();
-    if (buffer == nullptr || !in.good())
-        return std::nullopt;
-    // The buffer is read directly, for speed; a failed read throws from it,
-    // and is turned into badbit as the stream's own reads would.
-    try {
-        std::array<char, window_size> block;
-        text_window window = open_window(*buffer, block.data());
-        const std::optional<double> number = scan_number(window);
-        give_back(window);
-        return number;
-    } catch (const std::exception&) {
-        in.setstate(std::ios_base::badbit);
-        return std::nullopt;
-    }
+    return read_through_window(in, [](text_window& window, std::istream&) { return scan_number(window); });
 }

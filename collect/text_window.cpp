@@ -1,7 +1,9 @@
 #include "collect/text_window.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <exception>
 #include <limits>
 
 bool fill(text_window& window)
@@ -39,4 +41,22 @@ bool skip_through(text_window& window, std::istream& in, char delimiter)
     window.next = window.end; // all of the window read: nothing to hand back
     in.ignore(std::numeric_limits<std::streamsize>::max(), delimiter);
     return in.good();
+}
+
+std::optional<double> read_through_window(std::istream& in, std::optional<double> (*read)(text_window& window,
+                                                                                          std::istream& in))
+{
+    std::streambuf* const buffer = in.rdbuf();
+    if (buffer == nullptr || !in.good())
+        return std::nullopt;
+    try {
+        std::array<char, window_size> block;
+        text_window window = open_window(*buffer, block.data());
+        const std::optional<double> value = read(window, in);
+        give_back(window);
+        return value;
+    } catch (const std::exception&) {
+        in.setstate(std::ios_base::badbit);
+        return std::nullopt;
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <istream>
+#include <optional>
 #include <streambuf>
 
 // The most characters a window copies out of the stream buffer at a time.
@@ -40,3 +41,10 @@ void give_back(text_window& window);
 // scans the stream buffer in place, so a long text costs no copies; `in` must
 // be the stream of the window's buffer.
 bool skip_through(text_window& window, std::istream& in, char delimiter);
+
+// Runs `read` on a window over the buffer of `in`, then hands back what it
+// left unread, so that `in` stands right after what was read. Yields nothing
+// when `in` is not good. A failed read, which throws from the buffer, sets
+// in.bad() instead, as the stream's own reads would, and yields nothing.
+std::optional<double> read_through_window(std::istream& in, std::optional<double> (*read)(text_window& window,
+                                                                                          std::istream& in));
