@@ -3,7 +3,6 @@
 #include "test_support.hpp"
 
 #include <cfloat>
-#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -24,19 +23,11 @@ struct read_case {
 void check_reads(const std::vector<read_case>& cases)
 {
     for (const auto& c : cases) {
-        const std::string shown = c.text.size() > 60 ? c.text.substr(0, 60) + "..." : c.text;
         read_every_way(c.text, [&](std::istream& in, const std::string& how) {
-            SCOPED_TRACE("input: " + testing::PrintToString(shown) + ", read " + how);
+            SCOPED_TRACE("input: " + testing::PrintToString(shown_text(c.text)) + ", read " + how);
             const std::optional<double> actual = read_limit(in);
             EXPECT_FALSE(in.bad());
-            if (!c.expected) {
-                EXPECT_FALSE(actual) << "read: " << *actual;
-                return;
-            }
-            ASSERT_TRUE(actual) << "expected: " << *c.expected;
-            // Exact: the same double, sign of zero included.
-            EXPECT_TRUE(*actual == *c.expected && std::signbit(*actual) == std::signbit(*c.expected))
-                << "expected: " << *c.expected << "\nread: " << *actual;
+            expect_reading(actual, c.expected);
         });
     }
 }

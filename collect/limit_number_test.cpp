@@ -3,7 +3,6 @@
 #include "test_support.hpp"
 
 #include <cfloat>
-#include <cmath>
 #include <sstream>
 #include <streambuf>
 
@@ -57,20 +56,12 @@ struct number_case {
 void check_numbers(const std::vector<number_case>& cases)
 {
     for (const auto& c : cases) {
-        const std::string shown = c.text.size() > 60 ? c.text.substr(0, 60) + "... (" +
-                                                           std::to_string(c.text.size()) + " characters)"
-                                                     : c.text;
         read_every_way(c.text + c.rest, [&](std::istream& in, const std::string& how) {
-            SCOPED_TRACE("input: " + testing::PrintToString(shown) + ", read " + how);
+            SCOPED_TRACE("input: " + testing::PrintToString(shown_text(c.text)) + ", read " + how);
             const std::optional<double> actual = read_number(in);
             EXPECT_FALSE(in.bad());
-            if (!c.expected) {
-                EXPECT_FALSE(actual) << "read: " << *actual;
+            if (!expect_reading(actual, c.expected))
                 return;
-            }
-            ASSERT_TRUE(actual) << "expected: " << *c.expected;
-            EXPECT_TRUE(*actual == *c.expected && std::signbit(*actual) == std::signbit(*c.expected))
-                << "expected: " << *c.expected << "\nread: " << *actual;
             std::string rest;
             std::getline(in, rest, '\0');
             EXPECT_EQ(rest, c.rest);

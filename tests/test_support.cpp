@@ -1,6 +1,7 @@
 #include "test_support.hpp"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -42,6 +43,27 @@ std::string read_bytes(const fs::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string shown_text(const std::string& text)
+{
+    if (text.size() <= 60)
+        return text;
+    return text.substr(0, 60) + "... (" + std::to_string(text.size()) + " characters)";
+}
+
+bool expect_reading(const std::optional<double>& actual, const std::optional<double>& expected)
+{
+    if (!expected) {
+        EXPECT_FALSE(actual) << "read: " << *actual;
+        return false;
+    }
+    EXPECT_TRUE(actual) << "expected: " << *expected;
+    if (!actual)
+        return false;
+    EXPECT_TRUE(*actual == *expected && std::signbit(*actual) == std::signbit(*expected))
+        << "expected: " << *expected << "\nread: " << *actual;
+    return true;
 }
 
 void read_every_way(const std::string& text,

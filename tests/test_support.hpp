@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <istream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,15 @@ void write_bytes(const std::filesystem::path& file, std::string_view bytes);
 
 // The bytes of `file` exactly as stored; "" when it cannot be read.
 std::string read_bytes(const std::filesystem::path& file);
+
+// `text` as a failure message shows it: its first 60 characters and its
+// length when it is longer.
+std::string shown_text(const std::string& text);
+
+// Checks that `actual` is what a reader should yield: nothing when `expected`
+// is nothing, else exactly that double, sign of zero included. Yields whether
+// both hold a value, for a caller that checks more about the reading.
+bool expect_reading(const std::optional<double>& actual, const std::optional<double>& expected);
 
 // Calls `read` on a stream holding `text`: from memory, then from a file
 // through stream buffers of 1, 7 and 4096 characters, so that the reading
