@@ -66,27 +66,6 @@ bool expect_reading(const std::optional<double>& actual, const std::optional<dou
     return true;
 }
 
-void read_every_way(const std::string& text,
-                    const std::function<void(std::istream& in, const std::string& how)>& read)
-{
-    {
-        std::istringstream in(text);
-        read(in, "from memory");
-    }
-    const fs::path file =
-        fs::temp_directory_path() / ("limity-text-" + std::to_string(std::random_device{}()));
-    write_bytes(file, text);
-    for (const std::size_t buffer_size : {std::size_t{1}, std::size_t{7}, std::size_t{4096}}) {
-        std::vector<char> buffer(buffer_size);
-        std::ifstream in;
-        in.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-        in.open(file, std::ios::binary);
-        ASSERT_TRUE(in.is_open()) << "cannot read " << file;
-        read(in, "through a buffer of " + std::to_string(buffer_size));
-    }
-    fs::remove(file);
-}
-
 std::string grid_file(int s, int t)
 {
     return "./IS" + std::to_string(s) + "_t" + std::to_string(t) + "/limit.txt";
@@ -132,6 +111,26 @@ fs::path fresh_file(const std::string& kind)
 }
 
 } // namespace
+
+void read_every_way(const std::string& text,
+                    const std::function<void(std::istream& in, const std::string& how)>& read)
+{
+    {
+        std::istringstream in(text);
+        read(in, "from memory");
+    }
+    const fs::path file = fresh_file("text");
+    write_bytes(file, text);
+    for (const std::size_t buffer_size : {std::size_t{1}, std::size_t{7}, std::size_t{4096}}) {
+        std::vector<char> buffer(buffer_size);
+        std::ifstream in;
+        in.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        in.open(file, std::ios::binary);
+        ASSERT_TRUE(in.is_open()) << "cannot read " << file;
+        read(in, "through a buffer of " + std::to_string(buffer_size));
+    }
+    fs::remove(file);
+}
 
 program_run run_program(const std::string& program, const std::vector<std::string>& arguments,
                         output_target target)
