@@ -15,6 +15,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Debian's wine64 keeps its loader outside PATH.
 find_program(LIMITY_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
+find_program(LIMITY_WINESERVER NAMES wineserver64 wineserver PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
 if(LIMITY_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${LIMITY_WINE})
 endif()
