@@ -3,6 +3,7 @@
 #include "test_support.hpp"
 
 #include <cfloat>
+#include <cstdint>
 #include <sstream>
 #include <streambuf>
 
@@ -24,6 +25,21 @@ std::string power_of_five(int n)
             digits += static_cast<char>('0' + carry);
     }
     return {digits.rbegin(), digits.rend()};
+}
+
+// The decimal digits of `digits` x `factor`.
+std::string times(const std::string& digits, std::uint64_t factor)
+{
+    std::string product; // least significant digit first
+    std::uint64_t carry = 0;
+    for (auto digit = digits.rbegin(); digit != digits.rend(); ++digit) {
+        carry += static_cast<std::uint64_t>(*digit - '0') * factor;
+        product += static_cast<char>('0' + carry % 10);
+        carry /= 10;
+    }
+    for (; carry != 0; carry /= 10)
+        product += static_cast<char>('0' + carry % 10);
+    return {product.rbegin(), product.rend()};
 }
 
 std::string zeros(std::size_t count)
@@ -73,15 +89,16 @@ TEST(read_number, white_space_and_the_end_of_the_number)
 {
     check_numbers({
         {" \t\n\v\f\r0.25", 0.25, "\n"},
-        {std::string(3000, ' ') + "\r\n\t7", 7.0, ";"},
+        {join({std::string(3000, ' '), "\r\n\t7"}), 7.0, ";"},
         {"-3", -3.0, "-2"},
         {"1.5e3", 1500.0, "e"},
         {"2", 2.0, "\r\n"},
         {"12", 12.0, "abc"},
         {".5", 0.5, ".5"},
+        {"3", 3.0, ":4"}, // the character after '9'
         // A long text after the number is left unread, whatever the buffer holds.
         {"7", 7.0, std::string(2000, 'x')},
-        {std::string(2000, '\n') + "-0.5", -0.5, " V" + std::string(3000, ' ')},
+        {join({std::string(2000, '\n'), "-0.5"}), -0.5, join({" V", std::string(3000, ' ')})},
     });
 }
 
@@ -96,6 +113,9 @@ TEST(read_number, leading_zeros_only_shift_the_exponent)
         {join({"1", zeros(10000), ".", zeros(10000), "e-10000"}), 1.0, ""},
         {join({zeros(2000), ".", zeros(2000)}), 0.0, "x"},
         {join({"-", zeros(2000), "e-5"}), -0.0, ""},
+        // Zeros after the point alone are digits too.
+        {".0", 0.0, ""},
+        {"-.00", -0.0, "\n"},
     });
 }
 
@@ -104,19 +124,22 @@ TEST(read_number, long_numbers_are_correctly_rounded)
     check_numbers({
         // Halfway between 1 and the next double: a tie, which rounds to even.
         {"1.00000000000000011102230246251565404236316680908203125", 1.0, ""},
-        {"1.00000000000000011102230246251565404236316680908203125" + zeros(10000) + "1", 1.0000000000000002,
-         ""},
+        {join({"1.00000000000000011102230246251565404236316680908203125", zeros(10000), "1"}),
+         1.0000000000000002, ""},
         // A tie of 753 digits, and the same tie with a 1 far past the
         // digits that are kept: it rounds up.
-        {subnormal_midpoint_digits + "e-1075", 2 * smallest, ""},
-        {subnormal_midpoint_digits + zeros(10000) + "1e-11076", 3 * smallest, ""},
-        {"0." + zeros(322) + subnormal_midpoint_digits + zeros(10000) + "1", 3 * smallest, ""},
+        {join({subnormal_midpoint_digits, "e-1075"}), 2 * smallest, ""},
+        {join({subnormal_midpoint_digits, zeros(10000), "1e-11076"}), 3 * smallest, ""},
+        {join({"0.", zeros(322), subnormal_midpoint_digits, zeros(10000), "1"}), 3 * smallest, ""},
         // Just below the tie.
-        {subnormal_midpoint_digits.substr(0, subnormal_midpoint_digits.size() - 1) + "4" +
-             std::string(9000, '9') + "e-10075",
+        {join({subnormal_midpoint_digits.substr(0, subnormal_midpoint_digits.size() - 1), "4",
+               std::string(9000, '9'), "e-10075"}),
          2 * smallest, ""},
+        // The hardest tie: (2^54 - 1) x 2^-1075 written out, 768 significant
+        // digits, every one of which counts. It rounds to even, 2^-1021.
+        {join({times(power_of_five(1075), (std::uint64_t{1} << 54) - 1), "e-1075"}), 0x1p-1021, ""},
         // A third, to 20,000 digits.
-        {"0." + std::string(20000, '3'), 1.0 / 3.0, ""},
+        {join({"0.", std::string(20000, '3')}), 1.0 / 3.0, ""},
     });
 }
 
@@ -128,6 +151,7 @@ TEST(read_number, exponents_of_any_length)
         {"-0.000e-" + thirty_digits, -0.0, ""},
         {"1e" + thirty_digits, std::nullopt, ""},
         {"1e-" + thirty_digits, std::nullopt, ""},
+        {"1e18446744073709551617", std::nullopt, ""}, // 2^64 + 1, which would wrap round to 1
         {join({"1e", zeros(30), "1"}), 10.0, ""},
         {join({"1e-", zeros(1000), "2"}), 0.01, ""},
         // Digits before the point and the exponent cancel out.

@@ -43,6 +43,7 @@ bool skip_through(text_window& window, std::istream& in, char delimiter)
     return in.good();
 }
 
+// cppcheck-suppress constParameterReference ; wrong: the stream's state is set below, and `read` takes it
 std::optional<double> read_through_window(std::istream& in, std::optional<double> (*read)(text_window& window,
                                                                                           std::istream& in))
 {
