@@ -61,13 +61,12 @@ struct special_cell {
     bool no_number = false;
 };
 
-// Writes a full grid into the working directory. Most cells carry the limit
-// 2 - (1000 s + t), so that their field reads 1000 s + t and shows where it
-// landed; the special ones are missing, malformed or written in other forms.
-// Without them, every file is there and holds its number.
-expected_run write_full_grid(bool with_specials = true)
+using special_cells = std::map<std::pair<int, int>, special_cell>;
+
+// Cells that are missing, malformed or written in other forms.
+special_cells assorted_specials()
 {
-    const std::map<std::pair<int, int>, special_cell> all_specials = {
+    return {
         {{2, 5}, {std::nullopt, "0"}},
         {{7, 250}, {std::nullopt, "0"}},
         {{13, 500}, {std::nullopt, "0"}},
@@ -81,7 +80,14 @@ expected_run write_full_grid(bool with_specials = true)
         {{2, 500}, {"a\nb\nlimit = -999998\n", "1e+06"}},
         {{13, 5}, {"a\nb\nlimit = 2.00001\n", "-1e-05"}},
     };
-    const auto specials = with_specials ? all_specials : decltype(all_specials){};
+}
+
+// Writes a full grid into the working directory. Most cells carry the limit
+// 2 - (1000 s + t), so that their field reads 1000 s + t and shows where it
+// landed; the `specials` follow their own. Without them, every file is there
+// and holds its number.
+expected_run write_full_grid(const special_cells& specials = assorted_specials())
+{
     expected_run expected;
     for (int s = 2; s <= 13; ++s) {
         for (int t = 5; t <= 500; t += 5) {
@@ -229,21 +235,35 @@ TEST_F(limity_run, faulty_limit_files)
 
 // The grid a case of failing output runs on.
 enum class grid_kind {
-    none,     // no limit file at all: 1,200 messages
-    specials, // the full grid with its missing and malformed files
-    complete, // the full grid with every file whole: no message
+    none,          // no limit file at all: 1,200 messages
+    specials,      // the full grid with its missing and malformed files
+    complete,      // the full grid with every file whole: no message
+    start_missing, // the first 90 files missing, the rest whole: messages
+                   // that overfill the output buffer once, then a few more
 };
 
 expected_run write_grid(grid_kind kind)
 {
-    if (kind == grid_kind::none)
+    switch (kind) {
+    case grid_kind::none:
         return {all_missing(), zero_table()};
-    return write_full_grid(kind == grid_kind::specials);
+    case grid_kind::specials:
+        return write_full_grid();
+    case grid_kind::complete:
+        return write_full_grid({});
+    case grid_kind::start_missing:
+        break;
+    }
+    special_cells missing;
+    for (int t = 5; t <= 450; t += 5)
+        missing[{2, t}] = {std::nullopt, "0"};
+    return write_full_grid(missing);
 }
 
 // Standard output that fails: a reader that leaves, a full disk, no standard
-// output at all. The table is written whole all the same, and lost messages
-// are reported on standard error.
+// output at all; or standard output that is the table file itself. The table
+// is written whole all the same, and lost messages are reported on standard
+// error.
 struct output_fault {
     const char* name;
     grid_kind grid;
@@ -263,6 +283,9 @@ TEST_F(limity_run, standard_output_that_fails)
          [] { return run_program_reader_leaves(limity); }, true},
         {"closed", grid_kind::specials, with_output(output_target::closed), true},
         {"closed, with no message to write", grid_kind::complete, with_output(output_target::closed), false},
+        // The messages go out before the table is opened, which truncates
+        // them: none lands inside the table.
+        {"the table file itself", grid_kind::specials, with_output(output_target::table), false},
 #endif
     };
     if (full_device().empty()) {
@@ -270,9 +293,14 @@ TEST_F(limity_run, standard_output_that_fails)
     } else {
         faults.push_back(
             {"a full device", grid_kind::specials, with_output(output_target::full_device), true});
+        // glibc drops a buffer whose flush failed, and the flushes after it
+        // succeed: only the stream's error flag remembers the loss.
+        faults.push_back({"a full device, filled during the sweep", grid_kind::start_missing,
+                          with_output(output_target::full_device), true});
         faults.push_back({"a full device, with no message to write", grid_kind::complete,
                           with_output(output_target::full_device), false});
-        faults.push_back({"a full device, and a table that cannot be created", grid_kind::specials,
+        // The one message lost is the table's own, written after the sweep.
+        faults.push_back({"a full device, and a table that cannot be created", grid_kind::complete,
                           with_output(output_target::full_device), true, true});
     }
     ASSERT_FALSE(faults.empty()) << "no way to make standard output fail here";
@@ -296,6 +324,23 @@ TEST_F(limity_run, standard_output_that_fails)
             EXPECT_EQ(run.output, cannot_open(2, 5)) << "the line the reader took";
         }
     }
+}
+
+// NFS reports a failed write at the close: a table whose writes all succeed
+// is lost all the same.
+TEST_F(limity_run, table_whose_close_fails)
+{
+#ifdef LIMITY_FAILING_CLOSE
+    const expected_run expected = write_full_grid();
+    const program_run run =
+        run_program(limity, {}, output_target::file, {"LD_PRELOAD=" LIMITY_FAILING_CLOSE});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, expected.output + "Pliku limity.dat nie mozna zapisac \n");
+    EXPECT_EQ(run.errors, "");
+    EXPECT_FALSE(fs::exists("limity.dat")) << "the table that may be incomplete is removed";
+#else
+    GTEST_SKIP() << "a failing close is preloaded only into a dynamically linked limity on Linux";
+#endif
 }
 
 // Fills the file system of the working directory, then frees one page: a

@@ -133,11 +133,16 @@ void read_every_way(const std::string& text,
 }
 
 program_run run_program(const std::string& program, const std::vector<std::string>& arguments,
-                        output_target target)
+                        output_target target, const std::vector<std::string>& environment)
 {
     const fs::path output = fresh_file("output");
     const fs::path errors = fresh_file("errors");
-    std::string command = in_quotes(program);
+    std::string command;
+    for (const auto& setting : environment) {
+        const auto name_end = setting.find('=');
+        command += setting.substr(0, name_end + 1) + in_quotes(setting.substr(name_end + 1)) + ' ';
+    }
+    command += in_quotes(program);
     for (const auto& argument : arguments)
         command += ' ' + in_quotes(argument);
     switch (target) {
@@ -149,6 +154,9 @@ program_run run_program(const std::string& program, const std::vector<std::strin
         break;
     case output_target::closed:
         command += " >&-";
+        break;
+    case output_target::table:
+        command += " > limity.dat";
         break;
     }
     command += " 2> " + in_quotes(errors.string());

@@ -58,11 +58,15 @@ enum class output_target {
     file,        // a file, kept as program_run::output
     full_device, // a device on which every write fails: full_device()
     closed,      // no descriptor at all (POSIX shells only)
+    table,       // limity.dat in the working directory, as `limity > limity.dat`
 };
 
 // Runs `program` with `arguments` in the working directory and waits for it.
+// `environment` holds settings NAME=value for the program alone (POSIX shells
+// only).
 program_run run_program(const std::string& program, const std::vector<std::string>& arguments,
-                        output_target target = output_target::file);
+                        output_target target = output_target::file,
+                        const std::vector<std::string>& environment = {});
 
 // The path of a device on which every write fails for want of room:
 // /dev/full, which Wine shows to Windows programs as Z:\dev\full. "" where
