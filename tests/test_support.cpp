@@ -142,6 +142,9 @@ program_run run_program(const std::string& program, const std::vector<std::strin
         const auto name_end = setting.find('=');
         command += setting.substr(0, name_end + 1) + in_quotes(setting.substr(name_end + 1)) + ' ';
     }
+#ifdef LIMITY_EMULATOR
+    command += in_quotes(LIMITY_EMULATOR) + ' ';
+#endif
     command += in_quotes(program);
     for (const auto& argument : arguments)
         command += ' ' + in_quotes(argument);
@@ -204,7 +207,11 @@ program_run run_program_reader_leaves(const std::string& program)
         const int error_file = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(error_file, STDERR_FILENO);
         close(error_file);
+#ifdef LIMITY_EMULATOR
+        execl(LIMITY_EMULATOR, LIMITY_EMULATOR, program.c_str(), static_cast<char*>(nullptr));
+#else
         execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+#endif
         _exit(127);
     }
     close(ends[1]);

@@ -61,7 +61,8 @@ enum class output_target {
     table,       // limity.dat in the working directory, as `limity > limity.dat`
 };
 
-// Runs `program` with `arguments` in the working directory and waits for it.
+// Runs `program` with `arguments` in the working directory, through the cross
+// build's emulator where it has one, and waits for it.
 // `environment` holds settings NAME=value for the program alone (POSIX shells
 // only).
 program_run run_program(const std::string& program, const std::vector<std::string>& arguments,
@@ -74,7 +75,7 @@ program_run run_program(const std::string& program, const std::vector<std::strin
 std::string full_device();
 
 #ifndef _WIN32
-// Runs `program` in the working directory with its standard output on a pipe
+// Runs `program` as run_program does, with its standard output on a pipe
 // whose reader takes one line, then closes its end and leaves. The pipe holds
 // a page at most, so a program that writes more must find the reader gone.
 // program_run::output is the line the reader took.
