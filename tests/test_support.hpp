@@ -58,7 +58,7 @@ enum class output_target {
     file,        // a file, kept as program_run::output
     full_device, // a device on which every write fails: full_device()
     closed,      // no descriptor at all (POSIX shells only)
-    table,       // limity.dat in the working directory, as `limity > limity.dat`
+    table,       // limity.dat in the working directory, as `limity > limity.dat`; not kept
 };
 
 // Runs `program` with `arguments` in the working directory, through the cross
