@@ -17,9 +17,9 @@ void collect_limits(limit_grid& grid)
 {
     // One stream and one buffer serve all files: constructing a stream and
     // allocating its buffer per file would cost more than reading a file.
-    // The buffer is left uninitialised: setting it would touch all its
-    // pages, where a small file only ever fills the first.
-    const auto buffer = std::make_unique_for_overwrite<char[]>(read_buffer_size);
+    // The buffer is left uninitialised (new char[] without "()"): setting it
+    // would touch all its pages, where a small file only ever fills the first.
+    const std::unique_ptr<char[]> buffer(new char[read_buffer_size]);
     std::ifstream in;
     in.rdbuf()->pubsetbuf(buffer.get(), static_cast<std::streamsize>(read_buffer_size));
     for (int s = is_first; s <= is_last; ++s)

@@ -1,6 +1,7 @@
 #include "collect/limit_file.hpp"
 
 #include "collect/limit_number.hpp"
+#include "collect/read_check.hpp"
 
 #include <array>
 #include <charconv>
@@ -24,9 +25,8 @@ std::optional<double> read_limit(std::istream& in)
 {
     // One window serves the whole of a typical file: its header, its number
     // and the character after it come in one copy.
-    return read_through_window(in, [](text_window& window, std::istream& stream) -> std::optional<double> {
-        if (skip_through(window, stream, '\n') && skip_through(window, stream, '\n') &&
-            skip_through(window, stream, '='))
+    return read_through_window(in, [](text_window& window) -> std::optional<double> {
+        if (skip_through(window, '\n') && skip_through(window, '\n') && skip_through(window, '='))
             return scan_number(window);
         return std::nullopt;
     });
@@ -43,9 +43,14 @@ double load_cell_value(int s, int t, std::ifstream& in)
     if (!unreadable) {
         limit = read_limit(in);
         // A failed read, such as reading a directory where the system lets
-        // one be opened, counts as a file that cannot be opened.
+        // one be opened, counts as a file that cannot be opened. libstdc++
+        // throws on it, which sets in.bad(); libc++ reports it as the end of
+        // the file, so a file that seems to hold no number is read once more
+        // through C's stream, whose error flag tells.
         unreadable = in.bad();
         in.close();
+        if (!unreadable && !limit)
+            unreadable = read_fails(path);
     }
     if (unreadable) {
         std::printf("Pliku %snie mozna otworzyc \n", path.c_str());

@@ -15,7 +15,8 @@ std::string limit_file_path(int s, int t);
 // Yields nothing when the text runs out before the '=' or no number follows
 // it. Reads no further than the character after the number, in constant
 // memory. When it yields nothing, in.bad() tells a failed read apart from
-// text without a number.
+// text without a number, where the library's stream buffer throws on a
+// failed read; where it reports one as the end of the text, nothing does.
 std::optional<double> read_limit(std::istream& in);
 
 // The cell value of (s, t): 2 - v for the limit v of its limit file. A file

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <streambuf>
 #include <string>
@@ -124,12 +126,39 @@ std::int64_t take_exponent_digits(text_window& window, bool negative, std::int64
     return negative ? -magnitude : magnitude;
 }
 
+// The double nearest to the decimal number in [first, last), of the form
+// "<digits>e<exponent>" with a first digit that is not 0 (no sign, point or
+// white space) and followed by a '\0'; nothing when the text does not
+// convert. Both forms round correctly and take the whole of such a text.
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+std::optional<double> nearest_double(const char* first, const char* last)
+{
+    double value = 0;
+    const auto [stop, error] = std::from_chars(first, last, value);
+    if (error != std::errc{} || stop != last)
+        return std::nullopt;
+    return value;
+}
+#else
+// Without a floating-point from_chars in the library: the C library's strtod,
+// which rounds correctly on every system limity is built for. The program
+// never sets a locale, so strtod reads "." as the point, as in the "C" locale.
+std::optional<double> nearest_double(const char* first, const char* last)
+{
+    char* stop = nullptr;
+    const double value = std::strtod(first, &stop); // stops at the '\0' at `last`
+    if (stop != last)
+        return std::nullopt;
+    return value;
+}
+#endif
+
 // The value of a non-zero `number`, correctly rounded; nothing when it is
 // beyond the range of a double or would become 0.
 std::optional<double> convert(const decimal& number)
 {
     // 0.1 x 10^310 is beyond the largest double and 10^-324 is below half
-    // the smallest one; between those, from_chars judges the edges.
+    // the smallest one; between those, the conversion judges the edges.
     if (number.exponent > 309 || number.exponent < -323)
         return std::nullopt;
     // The digits as an integer, with the exponent that places them.
@@ -141,11 +170,15 @@ std::optional<double> convert(const decimal& number)
         ++places;
     }
     *end++ = 'e';
-    end = std::to_chars(end, text.data() + text.size(), number.exponent - places).ptr;
-    double value = 0;
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc{} || stop != end)
-        return std::nullopt; // beyond the range, or a non-zero value that became 0
+    // The exponent has at most five characters here, so the text and its
+    // '\0' fit.
+    end = std::to_chars(end, text.data() + text.size() - 1, number.exponent - places).ptr;
+    *end = '\0';
+    const std::optional<double> value = nearest_double(text.data(), end);
+    // The number is not 0: one that became 0 or infinite is beyond the range.
+    // A subnormal value is a number (strtod's ERANGE for it is not looked at).
+    if (!value || *value == 0 || std::isinf(*value))
+        return std::nullopt;
     return value;
 }
 
@@ -196,5 +229,5 @@ std::optional<double> scan_number(text_window& window)
 
 std::optional<double> read_number(std::istream& in)
 {
-    return read_through_window(in, [](text_window& window, std::istream&) { return scan_number(window); });
+    return read_through_window(in, [](text_window& window) { return scan_number(window); });
 }

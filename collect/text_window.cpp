@@ -4,7 +4,7 @@
 #include <array>
 #include <cstring>
 #include <exception>
-#include <limits>
+#include <iterator>
 
 bool fill(text_window& window)
 {
@@ -28,7 +28,7 @@ void give_back(text_window& window)
         window.in.sungetc();
 }
 
-bool skip_through(text_window& window, std::istream& in, char delimiter)
+bool skip_through(text_window& window, char delimiter)
 {
     if (!fill(window))
         return false;
@@ -39,13 +39,19 @@ bool skip_through(text_window& window, std::istream& in, char delimiter)
         return true;
     }
     window.next = window.end; // all of the window read: nothing to hand back
-    in.ignore(std::numeric_limits<std::streamsize>::max(), delimiter);
-    return in.good();
+    // Where the library can, find scans each get area in place; it takes no
+    // count, so nothing narrows with a 32-bit streamsize. It stops at the
+    // delimiter without taking it.
+    using chars = std::istreambuf_iterator<char>;
+    if (std::find(chars(&window.in), chars(), delimiter) == chars())
+        return false;
+    window.in.sbumpc();
+    return true;
 }
 
 // cppcheck-suppress constParameterReference ; wrong: the stream's state is set below, and `read` takes it
-std::optional<double> read_through_window(std::istream& in, std::optional<double> (*read)(text_window& window,
-                                                                                          std::istream& in))
+std::optional<double> read_through_window(std::istream& in,
+                                          std::optional<double> (*read)(text_window& window))
 {
     std::streambuf* const buffer = in.rdbuf();
     if (buffer == nullptr || !in.good())
@@ -53,7 +59,7 @@ std::optional<double> read_through_window(std::istream& in, std::optional<double
     try {
         std::array<char, window_size> block;
         text_window window = open_window(*buffer, block.data());
-        const std::optional<double> value = read(window, in);
+        const std::optional<double> value = read(window);
         give_back(window);
         return value;
     } catch (const std::exception&) {

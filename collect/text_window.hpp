@@ -14,7 +14,8 @@ constexpr std::size_t window_size = 1024;
 // [next, end). A window only ever copies what the get area already holds, so
 // the file is read no further than one character at a time would read it,
 // and what is left of the copy can be handed back. A failed read of the
-// file throws from the stream buffer.
+// file throws from the stream buffer, or looks like its end, as the library
+// has it.
 struct text_window {
     std::streambuf& in;
     char* block; // window_size characters of room
@@ -37,14 +38,16 @@ bool fill(text_window& window);
 void give_back(text_window& window);
 
 // Reads through the first `delimiter`; yields false when the text ends
-// first. Past the first window it leaves the search to in.ignore(), which
-// scans the stream buffer in place, so a long text costs no copies; `in` must
-// be the stream of the window's buffer.
-bool skip_through(text_window& window, std::istream& in, char delimiter);
+// first. Past the first window it searches the stream buffer itself, one
+// get area at a time, so a long text costs no copies and the same time per
+// character however long it is, whatever the width of std::streamsize.
+bool skip_through(text_window& window, char delimiter);
 
 // Runs `read` on a window over the buffer of `in`, then hands back what it
 // left unread, so that `in` stands right after what was read. Yields nothing
-// when `in` is not good. A failed read, which throws from the buffer, sets
-// in.bad() instead, as the stream's own reads would, and yields nothing.
-std::optional<double> read_through_window(std::istream& in, std::optional<double> (*read)(text_window& window,
-                                                                                          std::istream& in));
+// when `in` is not good. A failed read that throws from the buffer sets
+// in.bad() instead, as the stream's own reads would, and yields nothing; a
+// library whose buffer reports a failed read as the end of the text leaves
+// in.bad() unset.
+std::optional<double> read_through_window(std::istream& in,
+                                          std::optional<double> (*read)(text_window& window));
