@@ -126,10 +126,11 @@ std::int64_t take_exponent_digits(text_window& window, bool negative, std::int64
     return negative ? -magnitude : magnitude;
 }
 
-// The double nearest to the decimal number in [first, last), of the form
-// "<digits>e<exponent>" with a first digit that is not 0 (no sign, point or
-// white space) and followed by a '\0'; nothing when the text does not
-// convert. Both forms round correctly and take the whole of such a text.
+// The double nearest to the non-zero decimal number in [first, last), of the
+// form "<digits>e<exponent>" with a first digit that is not 0 (no sign, point
+// or white space) and followed by a '\0'; nothing when it is beyond the range
+// of a double or would become 0. A subnormal value is a number. Both forms
+// round correctly and take the whole of such a text.
 #if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
 std::optional<double> nearest_double(const char* first, const char* last)
 {
@@ -147,7 +148,10 @@ std::optional<double> nearest_double(const char* first, const char* last)
 {
     char* stop = nullptr;
     const double value = std::strtod(first, &stop); // stops at the '\0' at `last`
-    if (stop != last)
+    // The range is judged by the value alone: strtod gives ERANGE for a
+    // subnormal value too, which is a number, and 0 or infinity for one
+    // beyond the range, which the non-zero text cannot otherwise become.
+    if (stop != last || value == 0 || std::isinf(value))
         return std::nullopt;
     return value;
 }
@@ -174,12 +178,7 @@ std::optional<double> convert(const decimal& number)
     // '\0' fit.
     end = std::to_chars(end, text.data() + text.size() - 1, number.exponent - places).ptr;
     *end = '\0';
-    const std::optional<double> value = nearest_double(text.data(), end);
-    // The number is not 0: one that became 0 or infinite is beyond the range.
-    // A subnormal value is a number (strtod's ERANGE for it is not looked at).
-    if (!value || *value == 0 || std::isinf(*value))
-        return std::nullopt;
-    return value;
+    return nearest_double(text.data(), end);
 }
 
 } // namespace

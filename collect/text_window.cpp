@@ -28,6 +28,24 @@ void give_back(text_window& window)
         window.in.sungetc();
 }
 
+namespace {
+
+// Reads `in` through the first `delimiter`, searching each get area in place
+// where the library can: find takes no count, so nothing narrows with a
+// 32-bit streamsize. Kept apart from skip_through, so that the search within
+// one window, which is all that a typical file needs, stays small enough to
+// be inlined.
+bool skip_through_buffer(std::streambuf& in, char delimiter)
+{
+    using chars = std::istreambuf_iterator<char>;
+    if (std::find(chars(&in), chars(), delimiter) == chars())
+        return false;
+    in.sbumpc(); // find stops at the delimiter without taking it
+    return true;
+}
+
+} // namespace
+
 bool skip_through(text_window& window, char delimiter)
 {
     if (!fill(window))
@@ -39,14 +57,7 @@ bool skip_through(text_window& window, char delimiter)
         return true;
     }
     window.next = window.end; // all of the window read: nothing to hand back
-    // Where the library can, find scans each get area in place; it takes no
-    // count, so nothing narrows with a 32-bit streamsize. It stops at the
-    // delimiter without taking it.
-    using chars = std::istreambuf_iterator<char>;
-    if (std::find(chars(&window.in), chars(), delimiter) == chars())
-        return false;
-    window.in.sbumpc();
-    return true;
+    return skip_through_buffer(window.in, delimiter);
 }
 
 // cppcheck-suppress constParameterReference ; wrong: the stream's state is set below, and `read` takes it
