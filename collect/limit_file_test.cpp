@@ -2,9 +2,19 @@
 
 #include "test_support.hpp"
 
+#include <cerrno>
 #include <cfloat>
+#include <cstring>
 #include <fstream>
 #include <sstream>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -257,5 +267,46 @@ TEST_F(load_cell_value_test, each_file_starts_from_a_fresh_state)
                       "Pliku ./IS2_t15/limit.txtnie mozna otworzyc \n"
                       "W pliku ./IS2_t20/limit.txt brak liczby \n");
 }
+
+#ifndef _WIN32
+// A limit file that is a named pipe, whose writer sends the text and then
+// keeps the pipe open: the reader must take what the pipe holds and ask for
+// no more, or it would wait on the pipe for as long as the writer lives.
+TEST_F(load_cell_value_test, pipe_whose_writer_keeps_it_open)
+{
+#ifdef _LIBCPP_VERSION
+    GTEST_SKIP() << "libc++'s file buffer fills itself through fread, which waits until its request is full "
+                    "or the writer closes the pipe";
+#endif
+    std::filesystem::create_directory("IS2_t5");
+    ASSERT_EQ(mkfifo("IS2_t5/limit.txt", 0600), 0) << std::strerror(errno);
+    int reading_done[2];
+    ASSERT_EQ(pipe(reading_done), 0) << std::strerror(errno);
+    const pid_t writer = fork();
+    if (writer == 0) {
+        // Holds the pipe open until the reading is done, or for a minute at
+        // most, should the reader wait for more; exits with 1 in that case.
+        close(reading_done[1]);
+        const int limit_file = open("IS2_t5/limit.txt", O_WRONLY);
+        const std::string text = "a\nb\nlimit = 0.25\n";
+        if (limit_file < 0 ||
+            write(limit_file, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+            _exit(2);
+        pollfd done{reading_done[0], POLLIN, 0};
+        const int ready = poll(&done, 1, 60000);
+        close(limit_file);
+        _exit(ready == 1 ? 0 : 1);
+    }
+    close(reading_done[0]);
+    const auto [values, output] = load({5});
+    close(reading_done[1]);
+    int status = 0;
+    waitpid(writer, &status, 0);
+    EXPECT_EQ(values, std::vector<double>{1.75});
+    EXPECT_EQ(output, "");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the reader waited until the writer closed the pipe (status " << status << ")";
+}
+#endif
 
 } // namespace

@@ -168,6 +168,29 @@ TEST(read_number, exponents_of_any_length)
     });
 }
 
+TEST(read_number, white_space_is_the_blank_and_tab_to_carriage_return)
+{
+    // The edges of the run \t \n \v \f \r (0x09 to 0x0D), and the bytes just
+    // outside it, which end the text before any number.
+    check_numbers({
+        {"\t1", 1.0, ""},
+        {"\r1", 1.0, ""},
+        {join({"\x08", "1"}), std::nullopt, ""},
+        {join({"\x0e", "1"}), std::nullopt, ""},
+        {join({"\x1f", "1"}), std::nullopt, ""},
+        {join({"\xa0", "1"}), std::nullopt, ""},
+    });
+}
+
+TEST(read_number, one_exponent_mark_only)
+{
+    check_numbers({
+        {"1eE5", std::nullopt, ""},
+        {"1Ee5", std::nullopt, ""},
+        {"1ee5", std::nullopt, ""},
+    });
+}
+
 TEST(read_number, one_sign_only)
 {
     check_numbers({

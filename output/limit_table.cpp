@@ -3,7 +3,9 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 void append_limit_number(std::string& text, double value)
 {
@@ -28,6 +30,25 @@ std::string format_limit_table(const limit_grid& grid)
     return text;
 }
 
+namespace {
+
+// Leaves no part of a table that failed: removes the file; or, where the
+// table's name is a symbolic link, which is the user's, keeps the link and
+// empties the file it points to. A device or pipe it points to holds nothing
+// to empty.
+void discard_partial_table()
+{
+    std::error_code error;
+    if (!std::filesystem::is_symlink(table_file_name, error)) {
+        std::remove(table_file_name);
+        return;
+    }
+    if (std::filesystem::is_regular_file(table_file_name, error))
+        std::ofstream(table_file_name, std::ios::trunc).close();
+}
+
+} // namespace
+
 bool write_limit_table(const limit_grid& grid)
 {
     const std::string table = format_limit_table(grid);
@@ -40,7 +61,7 @@ bool write_limit_table(const limit_grid& grid)
     out.close();
     if (out.fail()) {
         std::printf("Pliku %s nie mozna zapisac \n", table_file_name);
-        std::remove(table_file_name); // a partial table must not pass for a result
+        discard_partial_table(); // a partial table must not pass for a result
         return false;
     }
     return true;

@@ -21,6 +21,7 @@ std::string format_limit_table(const limit_grid& grid);
 // Writes the table of `grid` to "limity.dat" in text mode, replacing any
 // earlier file. When the file cannot be created, prints "Pliku limity.dat nie
 // mozna otworzyc \n"; when writing or closing it fails, prints "Pliku
-// limity.dat nie mozna zapisac \n" and removes the incomplete file. Yields
-// whether the table was written whole.
+// limity.dat nie mozna zapisac \n" and removes the incomplete file; where
+// "limity.dat" is a symbolic link, it keeps the link and empties the file it
+// points to instead. Yields whether the table was written whole.
 bool write_limit_table(const limit_grid& grid);

@@ -14,19 +14,107 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
+#ifdef __linux__
+#include <link.h>
+#endif
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The environment's `name`, or nothing when it is not set.
+std::optional<std::string> setting(const char* name)
+{
+    const char* const value = std::getenv(name);
+    if (value == nullptr)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+std::string program_under_test()
+{
+    static const std::string program =
+        setting("LIMITY_EXE").value_or(setting("LIMITY_BUILT_EXE").value_or(""));
+    if (program.empty())
+        ADD_FAILURE() << "no limity to test: set LIMITY_EXE, or run the tests through ctest";
+    return program;
+}
+
+std::string program_runner()
+{
+    return setting("LIMITY_RUNNER").value_or(setting("LIMITY_BUILT_RUNNER").value_or(""));
+}
+
+namespace {
+
+// The first bytes of `file`, up to `count` of them.
+std::string first_bytes(const std::filesystem::path& file, std::size_t count)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes(count, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(count));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
+}
+
+} // namespace
+
+bool program_is_for_windows()
+{
+    // Every Windows program starts with "MZ".
+    static const bool for_windows = first_bytes(program_under_test(), 2) == "MZ";
+    return for_windows;
+}
+
 std::string in_text_mode(std::string_view text)
 {
+    const std::string_view line_end = program_is_for_windows() ? "\r\n" : "\n";
     std::string stored;
     for (const char c : text) {
         if (c == '\n')
-            stored += text_line_end;
+            stored += line_end;
         else
             stored += c;
     }
     return stored;
+}
+
+std::string why_no_failing_close(std::string& library)
+{
+    library = setting("LIMITY_FAILING_CLOSE").value_or("");
+    if (library.empty())
+        return "no failing close is built here: it is built only beside a dynamically linked Linux limity";
+    if (!program_runner().empty())
+        return "limity runs through " + program_runner() + ", which a preloaded library would not reach";
+#ifdef __linux__
+    // The ELF headers of the program and of this test: the close preloads only
+    // into a program of the same class, byte order and machine that loads
+    // shared libraries at all, which one with an interpreter does.
+    const std::string program = first_bytes(program_under_test(), 64);
+    const std::string own = first_bytes("/proc/self/exe", 64);
+    if (program.size() < 20 || program.compare(0, 4,
+                                               "\x7f"
+                                               "ELF") != 0)
+        return "limity is no Linux program";
+    if (program.compare(4, 2, own, 4, 2) != 0 || program.compare(18, 2, own, 18, 2) != 0)
+        return "limity is built for another machine than the failing close";
+    std::ifstream in(program_under_test(), std::ios::binary);
+    ElfW(Ehdr) header{};
+    in.read(reinterpret_cast<char*>(&header), sizeof header);
+    for (int i = 0; in && i < header.e_phnum; ++i) {
+        ElfW(Phdr) segment{};
+        in.seekg(
+            static_cast<std::streamoff>(header.e_phoff + static_cast<std::size_t>(i) * header.e_phentsize));
+        in.read(reinterpret_cast<char*>(&segment), sizeof segment);
+        if (in && segment.p_type == PT_INTERP)
+            return "";
+    }
+    return "limity is linked statically, so nothing can be preloaded into it";
+#else
+    return "a failing close is preloaded only into a Linux limity";
+#endif
 }
 
 void write_bytes(const fs::path& file, std::string_view bytes)
@@ -142,9 +230,8 @@ program_run run_program(const std::string& program, const std::vector<std::strin
         const auto name_end = setting.find('=');
         command += setting.substr(0, name_end + 1) + in_quotes(setting.substr(name_end + 1)) + ' ';
     }
-#ifdef LIMITY_EMULATOR
-    command += in_quotes(LIMITY_EMULATOR) + ' ';
-#endif
+    if (const std::string runner = program_runner(); !runner.empty())
+        command += in_quotes(runner) + ' ';
     command += in_quotes(program);
     for (const auto& argument : arguments)
         command += ' ' + in_quotes(argument);
@@ -173,6 +260,11 @@ program_run run_program(const std::string& program, const std::vector<std::strin
     return run;
 }
 
+program_run run_limity(output_target target, const std::vector<std::string>& environment)
+{
+    return run_program(program_under_test(), {}, target, environment);
+}
+
 std::string full_device()
 {
 #ifdef _WIN32
@@ -184,8 +276,9 @@ std::string full_device()
 }
 
 #ifndef _WIN32
-program_run run_program_reader_leaves(const std::string& program)
+program_run run_limity_reader_leaves()
 {
+    const std::string program = program_under_test();
     const fs::path errors = fresh_file("errors");
     int ends[2];
     if (pipe(ends) != 0) {
@@ -196,6 +289,7 @@ program_run run_program_reader_leaves(const std::string& program)
     // the reader leaves.
     if (fcntl(ends[1], F_SETPIPE_SZ, 4096) < 0)
         ADD_FAILURE() << "cannot shrink the pipe: " << std::strerror(errno);
+    const std::string runner = program_runner();
     const pid_t child = fork();
     if (child == 0) {
         // As a shell starts it: whatever this test ignores, the program gets
@@ -207,11 +301,10 @@ program_run run_program_reader_leaves(const std::string& program)
         const int error_file = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(error_file, STDERR_FILENO);
         close(error_file);
-#ifdef LIMITY_EMULATOR
-        execl(LIMITY_EMULATOR, LIMITY_EMULATOR, program.c_str(), static_cast<char*>(nullptr));
-#else
-        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-#endif
+        if (runner.empty())
+            execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        else
+            execlp(runner.c_str(), runner.c_str(), program.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     close(ends[1]);

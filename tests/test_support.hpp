@@ -10,15 +10,29 @@
 #include <string_view>
 #include <vector>
 
-// What a text-mode write of "\n" puts in a file on this platform.
-#ifdef _WIN32
-inline constexpr std::string_view text_line_end = "\r\n";
-#else
-inline constexpr std::string_view text_line_end = "\n";
-#endif
+// The limity that the end-to-end tests run, read when the tests run: the
+// environment's LIMITY_EXE, else LIMITY_BUILT_EXE, which CTest sets to the
+// build's own. Fails the test when neither is set.
+std::string program_under_test();
 
-// `text` with every "\n" as a text-mode write on this platform stores it.
+// What the program under test runs through (an emulator such as
+// qemu-aarch64-static, or wine): the environment's LIMITY_RUNNER when it is
+// set, even to "", else LIMITY_BUILT_RUNNER, which CTest sets for a build
+// whose programs run under an emulator; "" for none.
+std::string program_runner();
+
+// Whether the program under test is a Windows program (run under wine).
+bool program_is_for_windows();
+
+// `text` with every "\n" as the program under test's text-mode writes store
+// it: "\r\n" for a Windows program, "\n" for any other.
 std::string in_text_mode(std::string_view text);
+
+// Why a close that fails cannot be preloaded into the program under test, or
+// "" when it can: it must be a dynamically linked Linux program of the test's
+// own machine, run without a runner, and the failing close must be built
+// (LIMITY_FAILING_CLOSE, set by CTest). Sets `library` to that close.
+std::string why_no_failing_close(std::string& library);
 
 // Writes `bytes` to `file` exactly as given, creating its folder.
 void write_bytes(const std::filesystem::path& file, std::string_view bytes);
@@ -61,13 +75,17 @@ enum class output_target {
     table,       // limity.dat in the working directory, as `limity > limity.dat`; not kept
 };
 
-// Runs `program` with `arguments` in the working directory, through the cross
-// build's emulator where it has one, and waits for it.
+// Runs `program` with `arguments` in the working directory, through
+// program_runner() where there is one, and waits for it.
 // `environment` holds settings NAME=value for the program alone (POSIX shells
 // only).
 program_run run_program(const std::string& program, const std::vector<std::string>& arguments,
                         output_target target = output_target::file,
                         const std::vector<std::string>& environment = {});
+
+// Runs the program under test as run_program does, with no arguments.
+program_run run_limity(output_target target = output_target::file,
+                       const std::vector<std::string>& environment = {});
 
 // The path of a device on which every write fails for want of room:
 // /dev/full, which Wine shows to Windows programs as Z:\dev\full. "" where
@@ -75,11 +93,11 @@ program_run run_program(const std::string& program, const std::vector<std::strin
 std::string full_device();
 
 #ifndef _WIN32
-// Runs `program` as run_program does, with its standard output on a pipe
-// whose reader takes one line, then closes its end and leaves. The pipe holds
-// a page at most, so a program that writes more must find the reader gone.
-// program_run::output is the line the reader took.
-program_run run_program_reader_leaves(const std::string& program);
+// Runs the program under test as run_limity does, with its standard output
+// on a pipe whose reader takes one line, then closes its end and leaves. The
+// pipe holds a page at most, so a program that writes more must find the
+// reader gone. program_run::output is the line the reader took.
+program_run run_limity_reader_leaves();
 #endif
 
 // A test that runs in a fresh, empty working directory of its own, removed
