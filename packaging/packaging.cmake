@@ -1,0 +1,147 @@
+# What `cmake --install` puts where, and what cpack makes of it. Included by
+# the top-level CMakeLists.txt.
+#
+# Install components, so that each package takes what its kind wants:
+# - program: limity, its man page, the heat map script, and the README with
+#   the heat map it shows; what a plain `cmake --install` installs;
+# - license: LICENSE, for the archives (.tar.gz and .zip);
+# - debian: Debian's copyright file and changelog, for the .deb.
+# The last two are left out of a plain install, which a distribution's own
+# packaging (dh_installdocs, say) completes with files of its own.
+include(GNUInstallDirs)
+
+option(LIMITY_RELOCATABLE
+       "Name installed files in the man page relative to the folder installed into, as in the tarballs" OFF)
+set(LIMITY_MAINTAINER "limity developers <limity@example.org>" CACHE STRING
+    "Maintainer of the .deb, with an address, as Debian's control file and changelog name it")
+
+# The release's date is the one of its entry in the changelog, the form
+# Debian reads: "Tue, 22 Dec 2026 06:21:56 +0000". Everything else dated
+# follows it.
+set(LIMITY_CHANGELOG ${PROJECT_SOURCE_DIR}/packaging/changelog.in)
+file(STRINGS ${LIMITY_CHANGELOG} release_line REGEX "^ -- .*  [A-Z][a-z][a-z], " LIMIT_COUNT 1)
+if(NOT release_line MATCHES "  [A-Z][a-z][a-z], ([0-9][0-9]?) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+  message(FATAL_ERROR "${LIMITY_CHANGELOG} has no dated release line")
+endif()
+set(day ${CMAKE_MATCH_1})
+set(year ${CMAKE_MATCH_3})
+set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+list(FIND months "${CMAKE_MATCH_2}" month)
+math(EXPR month "${month} + 1")
+string(REGEX REPLACE "^([0-9])$" "0\\1" month "${month}")
+string(REGEX REPLACE "^([0-9])$" "0\\1" day "${day}")
+set(LIMITY_RELEASE_DAY "${year}-${month}-${day}")
+
+if(WIN32)
+  # The Windows package is a folder to unpack anywhere; the README finds the
+  # heat map and its script where it names them.
+  set(program_dir .)
+  set(doc_dir .)
+  set(script_dir tools)
+else()
+  set(program_dir ${CMAKE_INSTALL_BINDIR})
+  set(doc_dir ${CMAKE_INSTALL_DOCDIR})
+  # Data the man page's example runs, which a system may not drop as it may
+  # drop documentation.
+  set(script_dir ${CMAKE_INSTALL_DATADIR}/limity)
+endif()
+# Directories as Debian and every archive want them, whatever the umask.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+install(TARGETS limity RUNTIME DESTINATION ${program_dir} COMPONENT program)
+install(FILES README.md DESTINATION ${doc_dir} COMPONENT program)
+install(FILES docs/heatmap.png DESTINATION ${doc_dir}/docs COMPONENT program)
+install(FILES tools/heatmap.gp DESTINATION ${script_dir} COMPONENT program)
+install(FILES LICENSE DESTINATION ${doc_dir} COMPONENT license EXCLUDE_FROM_ALL)
+
+if(NOT WIN32)
+  find_program(LIMITY_GZIP gzip REQUIRED)
+
+  # The man page names the heat map script where this build installs it; in
+  # a tarball, below the folder it was unpacked into.
+  if(LIMITY_RELOCATABLE)
+    set(LIMITY_MAN_SCRIPT "\\fIfolder\\fP/${script_dir}/heatmap.gp")
+    set(LIMITY_MAN_SCRIPT_FILE ".IB folder /${script_dir}/heatmap.gp")
+    set(LIMITY_MAN_SCRIPT_WHERE ", where\n.I folder\nis the one limity was unpacked into")
+  else()
+    set(LIMITY_MAN_SCRIPT "${CMAKE_INSTALL_FULL_DATADIR}/limity/heatmap.gp")
+    set(LIMITY_MAN_SCRIPT_FILE ".I ${LIMITY_MAN_SCRIPT}")
+    set(LIMITY_MAN_SCRIPT_WHERE "")
+  endif()
+  string(REPLACE "-" "\\-" LIMITY_MAN_SCRIPT "${LIMITY_MAN_SCRIPT}")
+  string(REPLACE "-" "\\-" LIMITY_MAN_SCRIPT_FILE "${LIMITY_MAN_SCRIPT_FILE}")
+  configure_file(limity.1.in limity.1 @ONLY)
+
+  # Debian wants the man page and the changelog compressed without time
+  # stamps, and a copyright file in its own machine-readable form.
+  configure_file(${LIMITY_CHANGELOG} changelog @ONLY)
+  file(READ LICENSE license)
+  string(FIND "${license}" "Permission is hereby granted" terms_start)
+  string(SUBSTRING "${license}" ${terms_start} -1 LIMITY_LICENSE_TERMS)
+  string(STRIP "${LIMITY_LICENSE_TERMS}" LIMITY_LICENSE_TERMS)
+  string(REPLACE "\n\n" "\n.\n" LIMITY_LICENSE_TERMS "${LIMITY_LICENSE_TERMS}")
+  string(REPLACE "\n" "\n " LIMITY_LICENSE_TERMS "${LIMITY_LICENSE_TERMS}")
+  configure_file(packaging/copyright.in copyright @ONLY)
+  set(compressed)
+  foreach(page limity.1 changelog)
+    add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/${page}.gz
+      COMMAND ${CMAKE_COMMAND} -D GZIP=${LIMITY_GZIP} -D INPUT=${PROJECT_BINARY_DIR}/${page}
+              -D OUTPUT=${PROJECT_BINARY_DIR}/${page}.gz -P ${PROJECT_SOURCE_DIR}/packaging/gzip.cmake
+      DEPENDS ${PROJECT_BINARY_DIR}/${page} ${PROJECT_SOURCE_DIR}/packaging/gzip.cmake
+      VERBATIM)
+    list(APPEND compressed ${PROJECT_BINARY_DIR}/${page}.gz)
+  endforeach()
+  add_custom_target(compressed_docs ALL DEPENDS ${compressed})
+
+  install(FILES ${PROJECT_BINARY_DIR}/limity.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)
+  install(FILES ${PROJECT_BINARY_DIR}/copyright ${PROJECT_BINARY_DIR}/changelog.gz
+          DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
+endif()
+
+set(CPACK_PACKAGE_VENDOR "limity developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+# Wrapped as Debian's control file shows it.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "limity is for people who run parameter sweeps. A sweep over an IS value\n"
+  "s = 2, 3, ..., 13 and a t value t = 5, 10, ..., 500 leaves one directory\n"
+  "IS<s>_t<t> per pair, each holding a limit.txt: 1,200 result files in all.\n"
+  "\n"
+  "Run in the folder that holds them, limity reads the number after the first\n"
+  "equals sign from line 3 on of every limit.txt, and writes 2 minus it for\n"
+  "every pair into limity.dat: a plain text matrix with one row per t value\n"
+  "and one column per IS value, which gnuplot, numpy or a spreadsheet loads\n"
+  "as it is. Missing files and files without a number are reported and give\n"
+  "0. It takes no arguments, options or configuration.")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_STRIP_FILES ON)
+# Which components each package takes, read by cpack for each package it
+# makes; packaging/build-packages installs the same ones to check the
+# package's files against.
+set(LIMITY_DEB_COMPONENTS program debian)
+set(LIMITY_ARCHIVE_COMPONENTS program license)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/cpack_options.cmake)
+configure_file(packaging/cpack_options.cmake.in cpack_options.cmake @ONLY)
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_SYSTEM_NAME windows-x86_64)
+elseif(LIMITY_PORTABLE)
+  set(CPACK_GENERATOR TGZ)
+  set(CPACK_SYSTEM_NAME Linux-${CMAKE_SYSTEM_PROCESSOR}-static)
+else()
+  set(CPACK_GENERATOR TGZ DEB)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${LIMITY_MAINTAINER}")
+  set(CPACK_DEBIAN_PACKAGE_SECTION science)
+  find_program(LIMITY_DPKG_SHLIBDEPS dpkg-shlibdeps)
+  if(LIMITY_DPKG_SHLIBDEPS)
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  else()
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6")
+  endif()
+endif()
+# The release's source is `packaging/build-packages DIR source`, made of the
+# committed tree alone. cpack's own source package would take whatever the
+# tree holds, build folders included: it names no generator, so none is made.
+set(CPACK_SOURCE_GENERATOR "")
+include(CPack)
