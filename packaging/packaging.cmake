@@ -140,8 +140,7 @@ else()
     set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6")
   endif()
 endif()
-# The release's source is `packaging/build-packages DIR source`, made of the
-# committed tree alone. cpack's own source package would take whatever the
-# tree holds, build folders included: it names no generator, so none is made.
-set(CPACK_SOURCE_GENERATOR "")
+# cpack's own source package is refused (cpack_options.cmake.in): the
+# release's source is `packaging/build-packages DIR source`.
+set(CPACK_SOURCE_GENERATOR TGZ)
 include(CPack)
