@@ -94,9 +94,7 @@ std::string why_no_failing_close(std::string& library)
     // shared libraries at all, which one with an interpreter does.
     const std::string program = first_bytes(program_under_test(), 64);
     const std::string own = first_bytes("/proc/self/exe", 64);
-    if (program.size() < 20 || program.compare(0, 4,
-                                               "\x7f"
-                                               "ELF") != 0)
+    if (program.size() < 20 || program.compare(0, 4, "\177ELF") != 0)
         return "limity is no Linux program";
     if (program.compare(4, 2, own, 4, 2) != 0 || program.compare(18, 2, own, 18, 2) != 0)
         return "limity is built for another machine than the failing close";
