@@ -1,4 +1,4 @@
-// Micro-benchmarks of the limit file reader and the table writer.
+// Micro-benchmarks of the limit file loader and the table writer.
 
 #include "collect/limit_file.hpp"
 #include "output/limit_table.hpp"
@@ -6,24 +6,36 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <sstream>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
 #include <string>
 
 namespace {
 
-// The reader's speed through a header of state.range(0) bytes before the '='.
-void read_through_long_header(benchmark::State& state)
+// The loader's speed through a header of state.range(0) bytes before the
+// '=', in a limit file of its own in a folder of the system's temporary
+// files.
+void load_through_long_header(benchmark::State& state)
 {
+    namespace fs = std::filesystem;
     const auto header = static_cast<std::size_t>(state.range(0));
-    std::istringstream in("IS = 7\nt = 250\n" + std::string(header, 'x') + "= 0.25\n");
-    for (auto _ : state) {
-        in.clear();
-        in.seekg(0); // the same text again, without copying it
-        benchmark::DoNotOptimize(read_limit(in));
-    }
+    const fs::path folder =
+        fs::temp_directory_path() / ("limity-bench-" + std::to_string(std::random_device{}()));
+    fs::create_directories(folder / "IS7_t250");
+    std::ofstream(folder / "IS7_t250" / "limit.txt", std::ios::binary)
+        << "IS = 7\nt = 250\n" + std::string(header, 'x') + "= 0.25\n";
+    const fs::path previous = fs::current_path();
+    fs::current_path(folder);
+    const std::unique_ptr<char[]> room(new char[read_room_size]);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(load_cell_value(7, 250, room.get()));
+    fs::current_path(previous);
+    fs::remove_all(folder);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }
-BENCHMARK(read_through_long_header)->Arg(16)->Arg(64 << 10)->Arg(16 << 20);
+BENCHMARK(load_through_long_header)->Arg(16)->Arg(64 << 10)->Arg(16 << 20);
 
 void format_table(benchmark::State& state)
 {

@@ -1,63 +1,63 @@
 #include "collect/limit_file.hpp"
 
 #include "collect/limit_number.hpp"
-#include "collect/read_check.hpp"
 
-#include <array>
 #include <charconv>
 #include <cstdio>
 
-std::string limit_file_path(int s, int t)
+const char* limit_file_path(int s, int t, limit_path& path)
 {
-    // Composed with one allocation: it is made for every file of the sweep.
-    std::array<char, 16> s_digits;
-    std::array<char, 16> t_digits;
-    char* const s_end = std::to_chars(s_digits.data(), s_digits.data() + s_digits.size(), s).ptr;
-    char* const t_end = std::to_chars(t_digits.data(), t_digits.data() + t_digits.size(), t).ptr;
-    std::string path;
-    path.reserve(32);
-    path.append("./IS").append(s_digits.data(), s_end).append("_t").append(t_digits.data(), t_end);
-    path.append("/limit.txt");
-    return path;
+    // Composed in place: it is made for every file of the sweep. Two numbers
+    // of any int and the fixed pieces always fit.
+    char* const last = path.data() + path.size() - 1; // room for the '\0'
+    const auto append = [](char* at, const char* piece) {
+        for (; *piece != '\0'; ++piece)
+            *at++ = *piece;
+        return at;
+    };
+    char* end = append(path.data(), "./IS");
+    end = std::to_chars(end, last, s).ptr;
+    end = append(end, "_t");
+    end = std::to_chars(end, last, t).ptr;
+    end = append(end, "/limit.txt");
+    *end = '\0';
+    return path.data();
 }
 
-std::optional<double> read_limit(std::istream& in)
+std::optional<double> read_limit(text_window& window)
 {
-    // One window serves the whole of a typical file: its header, its number
-    // and the character after it come in one copy.
-    return read_through_window(in, [](text_window& window) -> std::optional<double> {
-        if (skip_through(window, '\n') && skip_through(window, '\n') && skip_through(window, '='))
-            return scan_number(window);
-        return std::nullopt;
-    });
+    if (skip_through(window, '\n') && skip_through(window, '\n') && skip_through(window, '='))
+        return scan_number(window);
+    return std::nullopt;
 }
 
-double load_cell_value(int s, int t, std::ifstream& in)
+double load_cell_value(int s, int t, char* room)
 {
-    const std::string path = limit_file_path(s, t);
+    limit_path room_for_path;
+    const char* const path = limit_file_path(s, t, room_for_path);
     // Binary mode: a text-mode read on Windows would end the file at a
     // Ctrl-Z. CR is white space or ends the number either way.
-    in.open(path, std::ios::binary);
-    bool unreadable = !in.is_open();
+    std::FILE* const file = std::fopen(path, "rb");
+    bool unreadable = file == nullptr;
     std::optional<double> limit;
-    if (!unreadable) {
-        limit = read_limit(in);
+    if (file != nullptr) {
+        // The stream's first fill brings in as much of the file as the whole
+        // buffer holds, in one read; the window takes the characters of that
+        // fill one at a time, and the blocks past it whole.
+        std::setvbuf(file, room, _IOFBF, read_block_size);
+        text_window window{file, path, room + read_block_size, read_block_size, read_block_size};
+        limit = read_limit(window);
         // A failed read, such as reading a directory where the system lets
-        // one be opened, counts as a file that cannot be opened. libstdc++
-        // throws on it, which sets in.bad(); libc++ reports it as the end of
-        // the file, so a file that seems to hold no number is read once more
-        // through C's stream, whose error flag tells.
-        unreadable = in.bad();
-        in.close();
-        if (!unreadable && !limit)
-            unreadable = read_fails(path);
+        // one be opened, counts as a file that cannot be opened.
+        unreadable = std::ferror(file) != 0;
+        std::fclose(file);
     }
     if (unreadable) {
-        std::printf("Pliku %snie mozna otworzyc \n", path.c_str());
+        std::printf("Pliku %snie mozna otworzyc \n", path);
         return 0.0;
     }
     if (!limit) {
-        std::printf("W pliku %s brak liczby \n", path.c_str());
+        std::printf("W pliku %s brak liczby \n", path);
         return 0.0;
     }
     return 2.0 - *limit;

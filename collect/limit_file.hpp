@@ -1,28 +1,35 @@
 #pragma once
 
-#include <fstream>
-#include <istream>
-#include <optional>
-#include <string>
+#include "collect/text_window.hpp"
 
-// The path of the limit file of (s, t), relative to the working directory:
-// "./IS" s "_t" t "/limit.txt", both values in plain decimal.
-std::string limit_file_path(int s, int t);
+#include <array>
+#include <cstddef>
+#include <optional>
+
+// Room for the path of a limit file and its '\0', whatever the two ints.
+using limit_path = std::array<char, 48>;
+
+// Writes the path of the limit file of (s, t), relative to the working
+// directory, into `path`: "./IS" s "_t" t "/limit.txt", both values in plain
+// decimal, then a '\0'. Yields path.data().
+const char* limit_file_path(int s, int t, limit_path& path);
 
 // Reads the limit v of a limit file's text: skips lines 1 and 2 whole, then
 // everything up to and including the first '=', then reads the number that
-// follows as read_number does (white space first; see limit_number.hpp).
+// follows as scan_number does (white space first; see limit_number.hpp).
 // Yields nothing when the text runs out before the '=' or no number follows
-// it. Reads no further than the character after the number, in constant
-// memory. When it yields nothing, in.bad() tells a failed read apart from
-// text without a number, where the library's stream buffer throws on a
-// failed read; where it reports one as the end of the text, nothing does.
-std::optional<double> read_limit(std::istream& in);
+// it. Leaves `window` at the first character after the number, having asked
+// the file for nothing past it; a failed read looks like the end of the text.
+std::optional<double> read_limit(text_window& window);
+
+// The room the sweep reads every limit file through: the C stream's buffer,
+// then the block of its window, read_block_size characters each.
+constexpr std::size_t read_room_size = 2 * read_block_size;
 
 // The cell value of (s, t): 2 - v for the limit v of its limit file. A file
-// that cannot be opened or read (a directory too) yields 0 after the console
-// message "Pliku <path>nie mozna otworzyc \n"; a file that holds no number
-// yields 0 after "W pliku <path> brak liczby \n". `in` is a closed stream that
-// the sweep reuses for every file: it is opened on the file in binary mode,
-// whatever state the previous file left, and closed again before returning.
-double load_cell_value(int s, int t, std::ifstream& in);
+// that cannot be opened or whose read fails (a directory too) yields 0 after
+// the console message "Pliku <path>nie mozna otworzyc \n"; a file that holds
+// no number yields 0 after "W pliku <path> brak liczby \n". The file is
+// opened in binary mode, read once through `room` (read_room_size
+// characters, used afresh for every file) and closed before returning.
+double load_cell_value(int s, int t, char* room);

@@ -5,8 +5,7 @@
 #include <cerrno>
 #include <cfloat>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <memory>
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -29,15 +28,14 @@ struct read_case {
     std::optional<double> expected;
 };
 
-// Reads every case every way: from memory and through small stream buffers.
+// Reads every case every way.
 void check_reads(const std::vector<read_case>& cases)
 {
     for (const auto& c : cases) {
-        read_every_way(c.text, [&](std::istream& in, const std::string& how) {
+        read_every_way(c.text, [&](const text_reading& reading, const std::string& how) {
             SCOPED_TRACE("input: " + testing::PrintToString(shown_text(c.text)) + ", read " + how);
-            const std::optional<double> actual = read_limit(in);
-            EXPECT_FALSE(in.bad());
-            expect_reading(actual, c.expected);
+            EXPECT_FALSE(reading.failed);
+            expect_reading(reading.limit, c.expected);
         });
     }
 }
@@ -187,22 +185,26 @@ TEST(limit_file_path, composes_the_pair_directory)
         {3, 10, "./IS3_t10/limit.txt"},
         {10, 100, "./IS10_t100/limit.txt"},
         {13, 500, "./IS13_t500/limit.txt"},
+        // The room fits any two ints.
+        {-2147483647 - 1, -2147483647 - 1, "./IS-2147483648_t-2147483648/limit.txt"},
     };
-    for (const auto& [s, t, expected] : cases)
-        EXPECT_EQ(limit_file_path(s, t), expected) << "s = " << s << ", t = " << t;
+    for (const auto& [s, t, expected] : cases) {
+        limit_path path;
+        EXPECT_EQ(limit_file_path(s, t, path), expected) << "s = " << s << ", t = " << t;
+    }
 }
 
 class load_cell_value_test : public in_temp_folder {
   protected:
-    // Loads the cells of (2, t) for each t in turn through one stream, as the
+    // Loads the cells of (2, t) for each t in turn through one room, as the
     // sweep does, and yields their values and the console output.
     std::pair<std::vector<double>, std::string> load(const std::vector<int>& ts)
     {
-        std::ifstream in;
+        const std::unique_ptr<char[]> room(new char[read_room_size]);
         std::vector<double> values;
         testing::internal::CaptureStdout();
         for (const int t : ts)
-            values.push_back(load_cell_value(2, t, in));
+            values.push_back(load_cell_value(2, t, room.get()));
         return {values, testing::internal::GetCapturedStdout()};
     }
 };
@@ -274,10 +276,6 @@ TEST_F(load_cell_value_test, each_file_starts_from_a_fresh_state)
 // no more, or it would wait on the pipe for as long as the writer lives.
 TEST_F(load_cell_value_test, pipe_whose_writer_keeps_it_open)
 {
-#ifdef _LIBCPP_VERSION
-    GTEST_SKIP() << "libc++'s file buffer fills itself through fread, which waits until its request is full "
-                    "or the writer closes the pipe";
-#endif
     std::filesystem::create_directory("IS2_t5");
     ASSERT_EQ(mkfifo("IS2_t5/limit.txt", 0600), 0) << std::strerror(errno);
     int reading_done[2];

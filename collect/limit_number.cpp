@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
-#include <streambuf>
 #include <string>
 #include <system_error>
 
@@ -47,7 +46,7 @@ template <typename Fits> const char* find_misfit(const char* first, const char* 
 template <typename Fits, typename Take> std::int64_t take_run(text_window& window, Fits fits, Take take)
 {
     std::int64_t length = 0;
-    while (fill(window)) {
+    while (fill_run(window, fits)) {
         const char* const stop = find_misfit(window.next, window.end, fits);
         take(window.next, stop);
         length += stop - window.next;
@@ -224,9 +223,4 @@ std::optional<double> scan_number(text_window& window)
     if (value && negative)
         return -*value;
     return value;
-}
-
-std::optional<double> read_number(std::istream& in)
-{
-    return read_through_window(in, [](text_window& window) { return scan_number(window); });
 }

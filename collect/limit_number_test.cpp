@@ -4,8 +4,6 @@
 
 #include <cfloat>
 #include <cstdint>
-#include <sstream>
-#include <streambuf>
 
 namespace {
 
@@ -67,25 +65,26 @@ struct number_case {
     std::string rest; // what follows the number, left unread
 };
 
-// Reads every case every way, and checks the value, sign of zero included,
-// and that the stream stands at the start of `rest`.
+// What stands before each number: two header lines and the '='.
+constexpr std::string_view header = "a\nb\n=";
+
+// Reads every case every way, after the header, and checks the value, sign
+// of zero included, and that the reading stopped at the start of `rest`.
 void check_numbers(const std::vector<number_case>& cases)
 {
     for (const auto& c : cases) {
-        read_every_way(c.text + c.rest, [&](std::istream& in, const std::string& how) {
-            SCOPED_TRACE("input: " + testing::PrintToString(shown_text(c.text)) + ", read " + how);
-            const std::optional<double> actual = read_number(in);
-            EXPECT_FALSE(in.bad());
-            if (!expect_reading(actual, c.expected))
-                return;
-            std::string rest;
-            std::getline(in, rest, '\0');
-            EXPECT_EQ(rest, c.rest);
-        });
+        read_every_way(
+            join({header, c.text, c.rest}), [&](const text_reading& reading, const std::string& how) {
+                SCOPED_TRACE("input: " + testing::PrintToString(shown_text(c.text)) + ", read " + how);
+                EXPECT_FALSE(reading.failed);
+                if (!expect_reading(reading.limit, c.expected))
+                    return;
+                EXPECT_EQ(reading.stop, static_cast<std::int64_t>(header.size() + c.text.size()));
+            });
     }
 }
 
-TEST(read_number, white_space_and_the_end_of_the_number)
+TEST(scan_number, white_space_and_the_end_of_the_number)
 {
     check_numbers({
         {" \t\n\v\f\r0.25", 0.25, "\n"},
@@ -102,7 +101,7 @@ TEST(read_number, white_space_and_the_end_of_the_number)
     });
 }
 
-TEST(read_number, leading_zeros_only_shift_the_exponent)
+TEST(scan_number, leading_zeros_only_shift_the_exponent)
 {
     check_numbers({
         {join({zeros(5000), "1.5"}), 1.5, " V"},
@@ -119,7 +118,7 @@ TEST(read_number, leading_zeros_only_shift_the_exponent)
     });
 }
 
-TEST(read_number, long_numbers_are_correctly_rounded)
+TEST(scan_number, long_numbers_are_correctly_rounded)
 {
     check_numbers({
         // Halfway between 1 and the next double: a tie, which rounds to even.
@@ -143,7 +142,7 @@ TEST(read_number, long_numbers_are_correctly_rounded)
     });
 }
 
-TEST(read_number, exponents_of_any_length)
+TEST(scan_number, exponents_of_any_length)
 {
     const std::string thirty_digits = "123456789012345678901234567890";
     check_numbers({
@@ -168,7 +167,7 @@ TEST(read_number, exponents_of_any_length)
     });
 }
 
-TEST(read_number, white_space_is_the_blank_and_tab_to_carriage_return)
+TEST(scan_number, white_space_is_the_blank_and_tab_to_carriage_return)
 {
     // The edges of the run \t \n \v \f \r (0x09 to 0x0D), and the bytes just
     // outside it, which end the text before any number.
@@ -182,7 +181,7 @@ TEST(read_number, white_space_is_the_blank_and_tab_to_carriage_return)
     });
 }
 
-TEST(read_number, one_exponent_mark_only)
+TEST(scan_number, one_exponent_mark_only)
 {
     check_numbers({
         {"1eE5", std::nullopt, ""},
@@ -191,7 +190,7 @@ TEST(read_number, one_exponent_mark_only)
     });
 }
 
-TEST(read_number, one_sign_only)
+TEST(scan_number, one_sign_only)
 {
     check_numbers({
         {"+-1", std::nullopt, ""},
@@ -199,38 +198,6 @@ TEST(read_number, one_sign_only)
         {"1e+-1", std::nullopt, ""},
         {"1e-+1", std::nullopt, ""},
     });
-}
-
-// Serves `text`, then fails the next read, as a file on a failing disk does.
-class failing_buffer : public std::streambuf {
-  public:
-    explicit failing_buffer(std::string text) : text_(std::move(text))
-    {
-        setg(text_.data(), text_.data(), text_.data() + text_.size());
-    }
-
-  protected:
-    int_type underflow() override { throw std::ios_base::failure("the disk failed"); }
-
-  private:
-    std::string text_;
-};
-
-TEST(read_number, read_that_fails_yields_nothing_and_sets_badbit)
-{
-    for (const std::string text : {"", "  \n", "-", "12", "0.000", "1.5e", "1.5e-3"}) {
-        failing_buffer buffer(text);
-        std::istream in(&buffer);
-        EXPECT_FALSE(read_number(in)) << "text before the failure: " << testing::PrintToString(text);
-        EXPECT_TRUE(in.bad()) << "text before the failure: " << testing::PrintToString(text);
-    }
-}
-
-TEST(read_number, stream_that_is_not_good_yields_nothing)
-{
-    std::istringstream in("1.5");
-    in.setstate(std::ios::eofbit);
-    EXPECT_FALSE(read_number(in));
 }
 
 } // namespace

@@ -7,8 +7,7 @@
 // - padding a number built from the input with leading zeros, or with
 //   trailing zeros and a matching exponent, never changes what it reads as.
 
-#include "collect/limit_file.hpp"
-#include "collect/limit_number.hpp"
+#include "read_text.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -17,12 +16,26 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
-#include <sstream>
+#include <random>
 #include <string>
 #include <system_error>
 
 namespace {
+
+// The file each input is written to and read back from, as a limit file.
+const std::filesystem::path& scratch_file()
+{
+    static const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("limity-fuzz-" + std::to_string(std::random_device{}()));
+    return file;
+}
+
+text_reading read_back(const std::string& text, reading_geometry geometry = loader_geometry)
+{
+    return read_limit_from(scratch_file(), text, geometry);
+}
 
 void fail(const char* what, const std::string& text)
 {
@@ -33,9 +46,10 @@ void fail(const char* what, const std::string& text)
 
 void check_any_text(const std::string& text)
 {
-    std::istringstream in(text);
-    const std::optional<double> limit = read_limit(in);
-    if (limit && !std::isfinite(*limit))
+    const text_reading reading = read_back(text);
+    if (reading.failed)
+        fail("a read failed", text);
+    if (reading.limit && !std::isfinite(*reading.limit))
         fail("read a value that is not finite", text);
 }
 
@@ -66,11 +80,13 @@ void check_round_trip(const std::uint8_t* data, std::size_t size)
     const std::string text =
         filtered(rest.substr(0, third), false) + "\n" + filtered(rest.substr(third, third), false) + "\n" +
         filtered(rest.substr(2 * third), true) + "= " + std::string(number, written.ptr) + "\n";
-    std::istringstream in(text);
-    const std::optional<double> limit = read_limit(in);
+    const std::optional<double> limit = read_back(text).limit;
     if (!limit || std::memcmp(&*limit, &value, sizeof value) != 0)
         fail("did not read back the double it was given", text);
 }
+
+// What stands before a number read alone: two header lines and the '='.
+const std::string number_header = "a\nb\n=";
 
 bool is_blank(char c)
 {
@@ -122,21 +138,20 @@ void check_against_from_chars(const std::string& text)
         return;
     std::size_t expected_end = 0;
     const std::optional<double> expected = from_chars_reading(text, expected_end);
-    std::istringstream in(text);
-    const std::optional<double> actual = read_number(in);
-    if (!same_reading(actual, expected))
-        fail("read a number other than from_chars", text);
-    if (actual) {
-        in.clear();
-        if (in.tellg() != static_cast<std::streamoff>(expected_end))
+    // As the loader reads, and through small blocks after a few characters
+    // taken one at a time.
+    for (const reading_geometry geometry : {loader_geometry, reading_geometry{7, 7, 3}}) {
+        const text_reading reading = read_back(number_header + text, geometry);
+        if (!same_reading(reading.limit, expected))
+            fail("read a number other than from_chars", text);
+        if (reading.limit && reading.stop != static_cast<std::int64_t>(number_header.size() + expected_end))
             fail("stopped elsewhere than from_chars", text);
     }
 }
 
 std::optional<double> read_text(const std::string& text)
 {
-    std::istringstream in(text);
-    return read_number(in);
+    return read_back(number_header + text).limit;
 }
 
 // Builds a number from the input: a sign, up to 40 digits with or without a

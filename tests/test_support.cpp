@@ -6,7 +6,6 @@
 #include <cstring>
 #include <fstream>
 #include <random>
-#include <sstream>
 
 #ifndef _WIN32
 #include <csignal>
@@ -199,21 +198,25 @@ fs::path fresh_file(const std::string& kind)
 } // namespace
 
 void read_every_way(const std::string& text,
-                    const std::function<void(std::istream& in, const std::string& how)>& read)
+                    const std::function<void(const text_reading& reading, const std::string& how)>& check)
 {
-    {
-        std::istringstream in(text);
-        read(in, "from memory");
-    }
+    struct way {
+        const char* how;
+        reading_geometry geometry;
+    };
+    const way ways[] = {
+        {"as the loader reads", loader_geometry},
+        {"one character at a time", one_at_a_time},
+        {"through a stream buffer and blocks of 1, the first character alone", {1, 1, 1}},
+        {"through a stream buffer and blocks of 7, the first 3 alone", {7, 7, 3}},
+        {"through a stream buffer of 4096 and blocks of 7, none alone", {4096, 7, 0}},
+        {"through a stream buffer of 7 and blocks of 4096, the first 10 alone", {7, 4096, 10}},
+    };
     const fs::path file = fresh_file("text");
-    write_bytes(file, text);
-    for (const std::size_t buffer_size : {std::size_t{1}, std::size_t{7}, std::size_t{4096}}) {
-        std::vector<char> buffer(buffer_size);
-        std::ifstream in;
-        in.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-        in.open(file, std::ios::binary);
-        ASSERT_TRUE(in.is_open()) << "cannot read " << file;
-        read(in, "through a buffer of " + std::to_string(buffer_size));
+    for (const way& w : ways) {
+        const text_reading reading = read_limit_from(file, text, w.geometry);
+        ASSERT_GE(reading.stop, 0) << "cannot write and read " << file;
+        check(reading, w.how);
     }
     fs::remove(file);
 }

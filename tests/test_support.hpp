@@ -1,10 +1,11 @@
 #pragma once
 
+#include "read_text.hpp"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
-#include <istream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,11 +50,13 @@ std::string shown_text(const std::string& text);
 // both hold a value, for a caller that checks more about the reading.
 bool expect_reading(const std::optional<double>& actual, const std::optional<double>& expected);
 
-// Calls `read` on a stream holding `text`: from memory, then from a file
-// through stream buffers of 1, 7 and 4096 characters, so that the reading
-// crosses many refills. `how` says which, for messages.
+// Reads `text` back with read_limit every way, and hands each reading to
+// `check`: as the loader reads, one character at a time as from a pipe, and
+// through stream buffers and blocks of 1, 7 and 4096 characters, taking
+// none, a few or many of them one at a time first, so that the reading
+// crosses many refills and the change to whole blocks. `how` says which.
 void read_every_way(const std::string& text,
-                    const std::function<void(std::istream& in, const std::string& how)>& read);
+                    const std::function<void(const text_reading& reading, const std::string& how)>& check);
 
 // The limit file of (s, t) as the program names it: "./IS<s>_t<t>/limit.txt".
 std::string grid_file(int s, int t);
