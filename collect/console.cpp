@@ -10,6 +10,13 @@ void keep_running_without_a_reader()
 #endif
 }
 
+void buffer_messages()
+{
+    // The C runtime's own choice differs: Windows writes each message to a
+    // pipe on its own, and a terminal is written line by line.
+    std::setvbuf(stdout, nullptr, _IOFBF, 4096);
+}
+
 bool messages_delivered()
 {
     // The error flag stays set from the first failed write on.

@@ -5,6 +5,11 @@
 // cannot cost the table. Does nothing where there are no such signals.
 void keep_running_without_a_reader();
 
+// Has standard output written in blocks of 4 KiB, whatever it is (a
+// terminal, a pipe, a file) and on every platform: the messages go out as a
+// block fills and at the end of the sweep. Called before anything is written.
+void buffer_messages();
+
 // Flushes standard output and yields whether every console message written
 // so far reached it. Once a message is lost it keeps yielding false. A run
 // with no message to write yields true even when standard output is closed.

@@ -8,6 +8,7 @@
 #include <memory>
 
 #ifndef _WIN32
+#include <csignal>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
@@ -89,6 +90,9 @@ TEST(read_limit, the_number_stops_at_the_first_character_that_does_not_fit)
         {third_line("limit = 1e+5+3\n"), 1e5},
         {third_line("limit = 4-2\n"), 4.0},
         {third_line("limit = 3=4\n"), 3.0},
+        // Fortran's exponent marks are none here.
+        {third_line("limit = 1.5d3\n"), 1.5},
+        {third_line("limit = 1.5D3\n"), 1.5},
         {third_line("limit = 0.25\r\n"), 0.25},
     });
 }
@@ -304,6 +308,53 @@ TEST_F(load_cell_value_test, pipe_whose_writer_keeps_it_open)
     EXPECT_EQ(output, "");
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
         << "the reader waited until the writer closed the pipe (status " << status << ")";
+}
+#endif
+
+#ifndef _WIN32
+// A limit file that is a pipe whose read fails after the first blocks: the
+// writer sends a header of three blocks and keeps the pipe open; then a
+// signal, caught without restarting the read, interrupts the reader waiting
+// for more.
+TEST_F(load_cell_value_test, read_that_fails_after_the_first_blocks)
+{
+    std::filesystem::create_directory("IS2_t5");
+    ASSERT_EQ(mkfifo("IS2_t5/limit.txt", 0600), 0) << std::strerror(errno);
+    struct sigaction interrupting {};
+    interrupting.sa_handler = [](int) {};
+    sigemptyset(&interrupting.sa_mask);
+    interrupting.sa_flags = 0; // no SA_RESTART: the read fails with EINTR
+    struct sigaction previous {};
+    ASSERT_EQ(sigaction(SIGUSR1, &interrupting, &previous), 0);
+    int reading_done[2];
+    ASSERT_EQ(pipe(reading_done), 0) << std::strerror(errno);
+    const pid_t reader = getpid();
+    const pid_t writer = fork();
+    if (writer == 0) {
+        close(reading_done[1]);
+        const int limit_file = open("IS2_t5/limit.txt", O_WRONLY);
+        const std::string text = "a\nb\n" + std::string(3 * read_block_size, 'x');
+        for (std::size_t written = 0; limit_file >= 0 && written < text.size();) {
+            const ssize_t count = write(limit_file, text.data() + written, text.size() - written);
+            if (count <= 0)
+                _exit(2);
+            written += static_cast<std::size_t>(count);
+        }
+        // Interrupts the reader every 20 ms until the reading is done, for a
+        // minute at most.
+        pollfd done{reading_done[0], POLLIN, 0};
+        for (int i = 0; i < 3000 && poll(&done, 1, 20) == 0; ++i)
+            kill(reader, SIGUSR1);
+        _exit(0);
+    }
+    close(reading_done[0]);
+    const auto [values, output] = load({5});
+    close(reading_done[1]);
+    int status = 0;
+    waitpid(writer, &status, 0);
+    sigaction(SIGUSR1, &previous, nullptr);
+    EXPECT_EQ(values, std::vector<double>{0.0});
+    EXPECT_EQ(output, "Pliku ./IS2_t5/limit.txtnie mozna otworzyc \n");
 }
 #endif
 

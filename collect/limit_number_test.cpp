@@ -95,6 +95,8 @@ TEST(scan_number, white_space_and_the_end_of_the_number)
         {"12", 12.0, "abc"},
         {".5", 0.5, ".5"},
         {"3", 3.0, ":4"}, // the character after '9'
+        {"1.5", 1.5, "d3"},
+        {"2", 2.0, "D-1"},
         // A long text after the number is left unread, whatever the buffer holds.
         {"7", 7.0, std::string(2000, 'x')},
         {join({std::string(2000, '\n'), "-0.5"}), -0.5, join({" V", std::string(3000, ' ')})},

@@ -12,6 +12,7 @@
 int main()
 {
     keep_running_without_a_reader();
+    buffer_messages();
     limit_grid grid{};
     collect_limits(grid);
     // Every message of the sweep is out, or known lost, before the table is

@@ -4,6 +4,17 @@
 #include "sweep.hpp"
 #include "test_support.hpp"
 
+#include <cerrno>
+#include <cstring>
+
+#ifdef __linux__
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -185,6 +196,21 @@ expected_run write_grid_missing_its_start()
     return write_full_grid(missing);
 }
 
+// A few messages go out together at the end of the sweep, on every platform:
+// a reader that takes the first line and leaves has lost none of them.
+TEST_F(output_fault, a_pipe_whose_reader_leaves_after_the_first_of_a_few_lines)
+{
+    special_cells missing;
+    for (const auto& cell : {std::pair{2, 5}, std::pair{7, 250}, std::pair{13, 500}})
+        missing[cell] = {std::nullopt, "0"};
+    const expected_run expected = write_full_grid(missing);
+    const program_run run = run_limity_reader_leaves();
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, in_text_mode(cannot_open(2, 5))) << "the line the reader took";
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(read_bytes("limity.dat"), in_text_mode(expected.table));
+}
+
 #ifndef _WIN32
 TEST_F(output_fault, a_pipe_whose_reader_leaves_after_one_line)
 {
@@ -291,6 +317,60 @@ TEST_F(limity_run, table_that_links_to_a_full_device)
     EXPECT_EQ(fs::read_symlink("limity.dat"), full_device());
 }
 #endif
+
+#ifdef __linux__
+// The table a symbolic link to a named pipe whose reader leaves without
+// reading: the write fails, and the pipe is not opened again, which would
+// wait for another reader for ever.
+TEST_F(limity_run, table_that_links_to_a_pipe_whose_reader_leaves)
+{
+    const expected_run expected = write_full_grid();
+    ASSERT_EQ(mkfifo("pipe", 0600), 0) << std::strerror(errno);
+    fs::create_symlink("pipe", "limity.dat");
+    // The reader's end, open before limity starts, and a page small: the
+    // table does not fit in it.
+    const int reader = open("pipe", O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0) << std::strerror(errno);
+    ASSERT_GE(fcntl(reader, F_SETPIPE_SZ, 4096), 0) << std::strerror(errno);
+    const pid_t child = fork();
+    if (child == 0) {
+        // Waits for the start of the table, for a minute at most, and leaves
+        // without reading it.
+        pollfd table{reader, POLLIN, 0};
+        for (int i = 0; i < 6000 && !(poll(&table, 1, 10) == 1 && (table.revents & POLLIN) != 0); ++i) {
+        }
+        _exit(0);
+    }
+    close(reader);
+    const program_run run = run_limity(output_target::file, {}, "timeout 60");
+    int reader_status = 0;
+    waitpid(child, &reader_status, 0);
+    EXPECT_EQ(run.status, 1) << "124 is the timeout's: limity waited on the pipe";
+    EXPECT_EQ(run.output, in_text_mode(expected.output + "Pliku limity.dat nie mozna zapisac \n"));
+    EXPECT_TRUE(fs::is_symlink("limity.dat")) << "the link is the user's";
+}
+#endif
+
+// Each limit file is closed before the next is opened: a sweep of files that
+// hold no number, each read to its end, needs no more descriptors than one
+// file does. The POSIX shell allows 64 here; the Windows C runtime holds at
+// most 512 streams open by itself.
+TEST_F(limity_run, each_limit_file_is_closed_before_the_next)
+{
+    special_cells without_a_number;
+    for (int s = 2; s <= 13; ++s)
+        for (int t = 5; t <= 500; t += 5)
+            without_a_number[{s, t}] = {"a\nb\nno limit here\n", "0", true};
+    const expected_run expected = write_full_grid(without_a_number);
+#ifdef _WIN32
+    const program_run run = run_limity();
+#else
+    const program_run run = run_limity(output_target::file, {}, "ulimit -n 64 &&");
+#endif
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, in_text_mode(expected.output));
+    EXPECT_EQ(read_bytes("limity.dat"), in_text_mode(expected.table));
+}
 
 // NFS reports a failed write at the close: a table whose writes all succeed
 // is lost all the same.

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -222,11 +223,12 @@ void read_every_way(const std::string& text,
 }
 
 program_run run_program(const std::string& program, const std::vector<std::string>& arguments,
-                        output_target target, const std::vector<std::string>& environment)
+                        output_target target, const std::vector<std::string>& environment,
+                        const std::string& shell_prefix)
 {
     const fs::path output = fresh_file("output");
     const fs::path errors = fresh_file("errors");
-    std::string command;
+    std::string command = shell_prefix.empty() ? "" : shell_prefix + ' ';
     for (const auto& setting : environment) {
         const auto name_end = setting.find('=');
         command += setting.substr(0, name_end + 1) + in_quotes(setting.substr(name_end + 1)) + ' ';
@@ -261,9 +263,10 @@ program_run run_program(const std::string& program, const std::vector<std::strin
     return run;
 }
 
-program_run run_limity(output_target target, const std::vector<std::string>& environment)
+program_run run_limity(output_target target, const std::vector<std::string>& environment,
+                       const std::string& shell_prefix)
 {
-    return run_program(program_under_test(), {}, target, environment);
+    return run_program(program_under_test(), {}, target, environment, shell_prefix);
 }
 
 std::string full_device()
@@ -316,6 +319,26 @@ program_run run_limity_reader_leaves()
     close(ends[0]);
     int result = 0;
     waitpid(child, &result, 0);
+    program_run run{exit_status(result), line, read_bytes(errors)};
+    fs::remove(errors);
+    return run;
+}
+#else
+program_run run_limity_reader_leaves()
+{
+    const fs::path errors = fresh_file("errors");
+    // cmd /c drops the outer pair of quotes, as for std::system.
+    const std::string command =
+        in_quotes(in_quotes(program_under_test()) + " 2> " + in_quotes(errors.string()));
+    std::FILE* const pipe = _popen(command.c_str(), "rb");
+    if (pipe == nullptr) {
+        ADD_FAILURE() << "cannot start " << command;
+        return {-1, "", ""};
+    }
+    std::string line;
+    for (int c = 0; c != '\n' && (c = std::fgetc(pipe)) != EOF;)
+        line += static_cast<char>(c);
+    const int result = _pclose(pipe); // closes the reader's end, then waits
     program_run run{exit_status(result), line, read_bytes(errors)};
     fs::remove(errors);
     return run;

@@ -81,27 +81,28 @@ enum class output_target {
 // Runs `program` with `arguments` in the working directory, through
 // program_runner() where there is one, and waits for it.
 // `environment` holds settings NAME=value for the program alone (POSIX shells
-// only).
+// only). `shell_prefix` starts the shell's command, before the settings: a
+// command and "&&", such as "ulimit -n 64 &&", or a command that runs the
+// program, such as "timeout 60" (POSIX shells only).
 program_run run_program(const std::string& program, const std::vector<std::string>& arguments,
                         output_target target = output_target::file,
-                        const std::vector<std::string>& environment = {});
+                        const std::vector<std::string>& environment = {}, const std::string& shell_prefix = "");
 
 // Runs the program under test as run_program does, with no arguments.
 program_run run_limity(output_target target = output_target::file,
-                       const std::vector<std::string>& environment = {});
+                       const std::vector<std::string>& environment = {}, const std::string& shell_prefix = "");
 
 // The path of a device on which every write fails for want of room:
 // /dev/full, which Wine shows to Windows programs as Z:\dev\full. "" where
 // there is none.
 std::string full_device();
 
-#ifndef _WIN32
 // Runs the program under test as run_limity does, with its standard output
-// on a pipe whose reader takes one line, then closes its end and leaves. The
-// pipe holds a page at most, so a program that writes more must find the
-// reader gone. program_run::output is the line the reader took.
+// on a pipe whose reader takes one line, then closes its end and leaves.
+// Where the system lets the pipe be made smaller (Linux), it holds a page at
+// most, so a program that writes more must find the reader gone.
+// program_run::output is the line the reader took.
 program_run run_limity_reader_leaves();
-#endif
 
 // A test that runs in a fresh, empty working directory of its own, removed
 // again afterwards. scratch() is a second fresh folder beside it.
