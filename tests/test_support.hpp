@@ -86,11 +86,13 @@ enum class output_target {
 // program, such as "timeout 60" (POSIX shells only).
 program_run run_program(const std::string& program, const std::vector<std::string>& arguments,
                         output_target target = output_target::file,
-                        const std::vector<std::string>& environment = {}, const std::string& shell_prefix = "");
+                        const std::vector<std::string>& environment = {},
+                        const std::string& shell_prefix = "");
 
 // Runs the program under test as run_program does, with no arguments.
 program_run run_limity(output_target target = output_target::file,
-                       const std::vector<std::string>& environment = {}, const std::string& shell_prefix = "");
+                       const std::vector<std::string>& environment = {},
+                       const std::string& shell_prefix = "");
 
 // The path of a device on which every write fails for want of room:
 // /dev/full, which Wine shows to Windows programs as Z:\dev\full. "" where
