@@ -12,9 +12,17 @@ void keep_running_without_a_reader()
 
 void buffer_messages()
 {
-    // The C runtime's own choice differs: Windows writes each message to a
-    // pipe on its own, and a terminal is written line by line.
+    // The C runtime's own choice differs from system to system: a terminal
+    // is written line by line, and a pipe a page at a time or at every
+    // message.
     std::setvbuf(stdout, nullptr, _IOFBF, 4096);
+}
+
+void write_message(const char* first, const char* second, const char* third)
+{
+    std::fputs(first, stdout);
+    std::fputs(second, stdout);
+    std::fputs(third, stdout);
 }
 
 bool messages_delivered()

@@ -10,6 +10,11 @@ void keep_running_without_a_reader();
 // block fills and at the end of the sweep. Called before anything is written.
 void buffer_messages();
 
+// Writes a console message to standard output, its three pieces back to
+// back, into the block that buffer_messages sets. (Windows's printf would
+// write out the block at every message.)
+void write_message(const char* first, const char* second, const char* third);
+
 // Flushes standard output and yields whether every console message written
 // so far reached it. Once a message is lost it keeps yielding false. A run
 // with no message to write yields true even when standard output is closed.

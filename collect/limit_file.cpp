@@ -1,5 +1,6 @@
 #include "collect/limit_file.hpp"
 
+#include "collect/console.hpp"
 #include "collect/limit_number.hpp"
 
 #include <charconv>
@@ -53,11 +54,11 @@ double load_cell_value(int s, int t, char* room)
         std::fclose(file);
     }
     if (unreadable) {
-        std::printf("Pliku %snie mozna otworzyc \n", path);
+        write_message("Pliku ", path, "nie mozna otworzyc \n");
         return 0.0;
     }
     if (!limit) {
-        std::printf("W pliku %s brak liczby \n", path);
+        write_message("W pliku ", path, " brak liczby \n");
         return 0.0;
     }
     return 2.0 - *limit;

@@ -315,7 +315,8 @@ TEST_F(load_cell_value_test, pipe_whose_writer_keeps_it_open)
 // A limit file that is a pipe whose read fails after the first blocks: the
 // writer sends a header of three blocks and keeps the pipe open; then a
 // signal, caught without restarting the read, interrupts the reader waiting
-// for more.
+// for more. (Windows would fail a read of a range that another handle has
+// locked, but wine lets it be read.)
 TEST_F(load_cell_value_test, read_that_fails_after_the_first_blocks)
 {
     std::filesystem::create_directory("IS2_t5");

@@ -1,5 +1,7 @@
 #include "output/limit_table.hpp"
 
+#include "collect/console.hpp"
+
 #include <array>
 #include <charconv>
 #include <cstdio>
@@ -54,13 +56,13 @@ bool write_limit_table(const limit_grid& grid)
     const std::string table = format_limit_table(grid);
     std::ofstream out(table_file_name); // text mode: CR LF where the platform wants it
     if (!out.is_open()) {
-        std::printf("Pliku %s nie mozna otworzyc \n", table_file_name);
+        write_message("Pliku ", table_file_name, " nie mozna otworzyc \n");
         return false;
     }
     out.write(table.data(), static_cast<std::streamsize>(table.size()));
     out.close();
     if (out.fail()) {
-        std::printf("Pliku %s nie mozna zapisac \n", table_file_name);
+        write_message("Pliku ", table_file_name, " nie mozna zapisac \n");
         discard_partial_table(); // a partial table must not pass for a result
         return false;
     }
