@@ -247,6 +247,17 @@ TEST_F(load_cell_value_test, file_without_a_number)
     EXPECT_EQ(output, "W pliku ./IS2_t5/limit.txt brak liczby \n");
 }
 
+// A 32-bit system opens a file past 2 GiB only through its large-file
+// interface. The file is sparse: only its start is stored.
+TEST_F(load_cell_value_test, file_past_2_gib)
+{
+    write_grid_file(2, 5, "a\nb\nlimit = 0.25\n");
+    std::filesystem::resize_file(grid_file(2, 5), std::uintmax_t{3} << 30);
+    const auto [values, output] = load({5});
+    EXPECT_EQ(values, std::vector<double>{1.75});
+    EXPECT_EQ(output, "");
+}
+
 TEST_F(load_cell_value_test, every_byte_reads_the_same_on_every_platform)
 {
     // A Ctrl-Z ends a file read in text mode on Windows; CR stays white space
