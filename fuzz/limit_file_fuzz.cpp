@@ -16,25 +16,23 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <optional>
-#include <random>
 #include <string>
 #include <system_error>
 
 namespace {
 
-// The file each input is written to and read back from, as a limit file.
-const std::filesystem::path& scratch_file()
-{
-    static const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("limity-fuzz-" + std::to_string(std::random_device{}()));
-    return file;
-}
-
+// Reads `text` as the loader reads a limit file, from memory: a file per
+// input would cost more than all the checks. Past the characters taken one
+// at a time, the window reads on in whole blocks, as from a regular file: it
+// is told the name of one, this program's own.
 text_reading read_back(const std::string& text, reading_geometry geometry = loader_geometry)
 {
-    return read_limit_from(scratch_file(), text, geometry);
+    std::string copy = text; // fmemopen wants room it may write to
+    std::FILE* const in = fmemopen(copy.data(), copy.size(), "rb");
+    if (in == nullptr)
+        return {};
+    return read_limit_through(in, "/proc/self/exe", geometry);
 }
 
 void fail(const char* what, const std::string& text)
@@ -149,9 +147,11 @@ void check_against_from_chars(const std::string& text)
     }
 }
 
+// Padded numbers run to thousands of characters: past the first few, they
+// are read in whole blocks.
 std::optional<double> read_text(const std::string& text)
 {
-    return read_back(number_header + text).limit;
+    return read_back(number_header + text, {4096, 4096, 16}).limit;
 }
 
 // Builds a number from the input: a sign, up to 40 digits with or without a

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -32,6 +33,13 @@ struct text_reading {
     std::int64_t stop = -1; // characters read before the first one left unread
     bool failed = true;     // the stream's error flag, or the file could not be written or opened
 };
+
+// Reads `in`, a C stream open for reading at its start, with read_limit
+// through `geometry`, and closes it. `path` is the name the window asks
+// whether it is a regular file, once past the characters it takes one at a
+// time. Yields the reading; stop is -1 when the stream cannot tell its
+// position.
+text_reading read_limit_through(std::FILE* in, const char* path, reading_geometry geometry);
 
 // Writes `text` to `file`, then reads it with read_limit through `geometry`.
 // Yields the reading; stop is -1 when the file could not be written or read.
