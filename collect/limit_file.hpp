@@ -18,8 +18,9 @@ const char* limit_file_path(int s, int t, limit_path& path);
 // everything up to and including the first '=', then reads the number that
 // follows as scan_number does (white space first; see limit_number.hpp).
 // Yields nothing when the text runs out before the '=' or no number follows
-// it. Leaves `window` at the first character after the number, having asked
-// the file for nothing past it; a failed read looks like the end of the text.
+// it. Leaves `window` at the first character after the number (what that
+// asks of the file: text_window.hpp); a failed read looks like the end of
+// the text.
 std::optional<double> read_limit(text_window& window);
 
 // The room the sweep reads every limit file through: the C stream's buffer,

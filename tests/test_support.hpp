@@ -81,9 +81,10 @@ enum class output_target {
 // Runs `program` with `arguments` in the working directory, through
 // program_runner() where there is one, and waits for it.
 // `environment` holds settings NAME=value for the program alone (POSIX shells
-// only). `shell_prefix` starts the shell's command, before the settings: a
-// command and "&&", such as "ulimit -n 64 &&", or a command that runs the
-// program, such as "timeout 60" (POSIX shells only).
+// only). `shell_prefix` starts the shell's command (POSIX shells only): a
+// command and "&&", such as "ulimit -n 64 &&", which stands before the
+// settings; or, with no settings, a command that runs the program, such as
+// "timeout 60".
 program_run run_program(const std::string& program, const std::vector<std::string>& arguments,
                         output_target target = output_target::file,
                         const std::vector<std::string>& environment = {},
