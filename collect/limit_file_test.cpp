@@ -332,11 +332,11 @@ TEST_F(load_cell_value_test, read_that_fails_after_the_first_blocks)
 {
     std::filesystem::create_directory("IS2_t5");
     ASSERT_EQ(mkfifo("IS2_t5/limit.txt", 0600), 0) << std::strerror(errno);
-    struct sigaction interrupting {};
+    struct sigaction interrupting = {};
     interrupting.sa_handler = [](int) {};
     sigemptyset(&interrupting.sa_mask);
     interrupting.sa_flags = 0; // no SA_RESTART: the read fails with EINTR
-    struct sigaction previous {};
+    struct sigaction previous = {};
     ASSERT_EQ(sigaction(SIGUSR1, &interrupting, &previous), 0);
     int reading_done[2];
     ASSERT_EQ(pipe(reading_done), 0) << std::strerror(errno);
