@@ -223,6 +223,8 @@ TEST_F(output_fault, a_pipe_whose_reader_leaves_after_one_line)
 
 TEST_F(output_fault, standard_output_closed)
 {
+    if (const std::string why_not = why_descriptor_1_is_taken(); !why_not.empty())
+        GTEST_SKIP() << why_not;
     const expected_run expected = write_full_grid();
     const program_run run = run_limity(output_target::closed);
     EXPECT_EQ(run.status, 1);

@@ -86,6 +86,10 @@ std::string why_no_failing_close(std::string& library)
     library = setting("LIMITY_FAILING_CLOSE").value_or("");
     if (library.empty())
         return "no failing close is built here: it is built only beside a dynamically linked Linux limity";
+    // LD_PRELOAD splits its list at blanks and colons; no quoting helps.
+    if (library.find_first_of(" \t:") != std::string::npos)
+        return "the failing close's path, " + library +
+               ", holds a blank or a colon, which LD_PRELOAD cannot carry";
     if (!program_runner().empty())
         return "limity runs through " + program_runner() + ", which a preloaded library would not reach";
 #ifdef __linux__
@@ -114,6 +118,24 @@ std::string why_no_failing_close(std::string& library)
     return "a failing close is preloaded only into a Linux limity";
 #endif
 }
+
+#ifndef _WIN32
+std::string why_descriptor_1_is_taken()
+{
+#ifdef __linux__
+    // The inner shell starts with descriptor 1 closed, as limity does in the
+    // test, and with the same environment.
+    const int status = std::system("sh -c 'test -e /proc/self/fd/1' >&-");
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+        const char* const preloaded = std::getenv("LD_PRELOAD");
+        return std::string(
+                   "a program started with standard output closed finds descriptor 1 taken before main") +
+               (preloaded != nullptr ? std::string(" (LD_PRELOAD=") + preloaded + ")" : "");
+    }
+#endif
+    return "";
+}
+#endif
 
 void write_bytes(const fs::path& file, std::string_view bytes)
 {

@@ -35,6 +35,14 @@ std::string in_text_mode(std::string_view text);
 // (LIMITY_FAILING_CLOSE, set by CTest). Sets `library` to that close.
 std::string why_no_failing_close(std::string& library);
 
+#ifndef _WIN32
+// Why a program started with standard output closed would not find
+// descriptor 1 free, or "" when it would: a library preloaded into every
+// program (reprotest's libfaketime, for one) may open a file before main,
+// which then gets descriptor 1. Told by a shell started so, on Linux.
+std::string why_descriptor_1_is_taken();
+#endif
+
 // Writes `bytes` to `file` exactly as given, creating its folder.
 void write_bytes(const std::filesystem::path& file, std::string_view bytes);
 
