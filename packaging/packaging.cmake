@@ -126,8 +126,19 @@ if(WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_SYSTEM_NAME windows-x86_64)
 elseif(LIMITY_PORTABLE)
+  # Named by the processor the compiler builds for, which the kernel that
+  # builds need not be (setarch linux32 on x86-64 says i686): the first part
+  # of the compiler's target, and for an x86-64 compiler told -m32, i686.
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpmachine OUTPUT_VARIABLE limity_target
+                  OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE limity_no_target)
+  string(REGEX REPLACE "-.*" "" limity_target_processor "${limity_target}")
+  if(limity_no_target OR NOT limity_target_processor)
+    set(limity_target_processor ${CMAKE_SYSTEM_PROCESSOR})
+  elseif(limity_target_processor STREQUAL "x86_64" AND CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(limity_target_processor i686)
+  endif()
   set(CPACK_GENERATOR TGZ)
-  set(CPACK_SYSTEM_NAME Linux-${CMAKE_SYSTEM_PROCESSOR}-static)
+  set(CPACK_SYSTEM_NAME Linux-${limity_target_processor}-static)
 else()
   set(CPACK_GENERATOR TGZ DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
