@@ -50,6 +50,15 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 install(TARGETS limity RUNTIME DESTINATION ${program_dir} COMPONENT program)
+# A stripped program, as every package has it, loses the compilers' notes of
+# their versions too (.comment), as Debian's own stripping does.
+if(CMAKE_OBJCOPY AND NOT WIN32 AND NOT APPLE)
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${program_dir}/limity\" COMMAND_ERROR_IS_FATAL ANY)
+    endif()" COMPONENT program)
+endif()
 install(FILES README.md DESTINATION ${doc_dir} COMPONENT program)
 install(FILES docs/heatmap.png DESTINATION ${doc_dir}/docs COMPONENT program)
 install(FILES tools/heatmap.gp DESTINATION ${script_dir} COMPONENT program)
