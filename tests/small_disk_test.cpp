@@ -1,11 +1,11 @@
 // End-to-end: the limity under test writing its table where room runs out
-// halfway through. On Linux the test mounts a small tmpfs in a mount
-// namespace of its own process, which the machine's mounts never see; as a
+// halfway through. On Linux the test works in a small tmpfs attached
+// nowhere, which no namespace's mounts show, the machine's included; as a
 // user other than root it takes a user namespace for that, where the system
-// allows one. The Windows build runs under wine, whose server opens the
-// files and cannot see such a mount: there the test is run with a limit on
-// the size of the files it and limity write (tests/wine.cmake), which a
-// write past it fails as a full disk would.
+// allows one. Under qemu's emulator, which cannot make one, it mounts the
+// tmpfs in a mount namespace of its own process instead. The Windows build runs under wine, whose server
+// opens the files and cannot see such a mount: there the test is run with a limit on the size of the files it
+// and limity write (tests/wine.cmake), which a write past it fails as a full disk would.
 
 #include "sweep.hpp"
 #include "test_support.hpp"
@@ -55,28 +55,46 @@ std::string system_error(const std::string& what)
     return what + ": " + std::strerror(errno);
 }
 
-// Gives this process, and every program it starts, mounts of their own, which
-// end with it. Yields why it cannot, or "".
-std::string enter_own_mount_namespace()
+// Gives a process that is not root the right to mount file systems: root of
+// a user namespace of its own, mapped to the user it is, with a mount
+// namespace of its own. Yields why it cannot, or "".
+std::string enter_own_user_namespace()
 {
     const uid_t user = geteuid();
     const gid_t group = getegid();
-    if (user == 0) {
-        if (unshare(CLONE_NEWNS) != 0)
-            return system_error("no mount namespace of its own");
-    } else {
-        // As root of a user namespace of its own, mapped to the user it is.
-        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
-            return system_error("no user namespace for a mount of its own, as a user who is not root");
-        if (!write_setting("/proc/self/setgroups", "deny") ||
-            !write_setting("/proc/self/uid_map", "0 " + std::to_string(user) + " 1") ||
-            !write_setting("/proc/self/gid_map", "0 " + std::to_string(group) + " 1"))
-            return system_error("cannot map the user into its namespace");
-    }
-    // Mounts made here must not spread back to the machine's namespace.
-    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-        return system_error("cannot keep its mounts private");
+    if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+        return system_error("no user namespace for a mount of its own, as a user who is not root");
+    if (!write_setting("/proc/self/setgroups", "deny") ||
+        !write_setting("/proc/self/uid_map", "0 " + std::to_string(user) + " 1") ||
+        !write_setting("/proc/self/gid_map", "0 " + std::to_string(group) + " 1"))
+        return system_error("cannot map the user into its namespace");
     return "";
+}
+
+// An 8 MiB tmpfs attached nowhere: no namespace's mounts show it, the
+// machine's included, so it needs no namespace of its own, and it works in a
+// chroot, where / is no mount point. A process works in it through its
+// working directory, which the programs it starts take over. Yields its
+// descriptor, or -1 with errno set (ENOSYS where the system cannot, as under
+// qemu's user-mode emulator).
+int detached_small_tmpfs()
+{
+#ifdef FSOPEN_CLOEXEC
+    const int context = fsopen("tmpfs", FSOPEN_CLOEXEC);
+    if (context < 0)
+        return -1;
+    int mounted = -1;
+    if (fsconfig(context, FSCONFIG_SET_STRING, "size", "8m", 0) == 0 &&
+        fsconfig(context, FSCONFIG_CMD_CREATE, nullptr, nullptr, 0) == 0)
+        mounted = fsmount(context, FSMOUNT_CLOEXEC, 0);
+    const int error = errno;
+    close(context);
+    errno = error;
+    return mounted;
+#else
+    errno = ENOSYS;
+    return -1;
+#endif
 }
 #endif
 
@@ -98,10 +116,27 @@ class small_disk : public in_temp_folder {
         if (program_is_for_windows())
             return "limity.exe runs under wine, whose server opens the files and would not see the test's "
                    "own mount: the Windows build's own tests run this with a limit on the size of files";
+        if (geteuid() != 0) {
+            if (std::string why_not = enter_own_user_namespace(); !why_not.empty())
+                return why_not;
+        }
+        if (const int detached = detached_small_tmpfs(); detached >= 0) {
+            detached_ = detached;
+            if (fchdir(detached) != 0)
+                return system_error("cannot work in the small tmpfs");
+            return "";
+        }
+        if (errno != ENOSYS)
+            return system_error("cannot make a small tmpfs");
+        // Without detached mounts: a tmpfs mounted below the scratch folder,
+        // in a mount namespace of this process whose mounts are private, so
+        // that the machine's never see it.
+        if (geteuid() == 0 && unshare(CLONE_NEWNS) != 0)
+            return system_error("no mount namespace of its own");
+        if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return system_error("cannot keep its mounts private");
         const fs::path disk = scratch() / "disk";
         fs::create_directory(disk);
-        if (std::string why_not = enter_own_mount_namespace(); !why_not.empty())
-            return why_not;
         if (mount("limity-test", disk.c_str(), "tmpfs", 0, "size=8m") != 0)
             return system_error("cannot mount a small tmpfs here");
         mounted_ = disk;
@@ -127,6 +162,8 @@ class small_disk : public in_temp_folder {
     {
         fs::current_path(work());
 #ifdef __linux__
+        if (detached_ >= 0)
+            close(detached_); // the last reference: the tmpfs goes
         if (!mounted_.empty())
             umount2(mounted_.c_str(), MNT_DETACH);
 #endif
@@ -134,6 +171,7 @@ class small_disk : public in_temp_folder {
     }
 
   private:
+    int detached_ = -1;
     fs::path mounted_;
     std::size_t limit_ = 0; // the most a file may hold, where that is the limit
 };
