@@ -35,8 +35,14 @@ std::optional<std::string> setting(const char* name)
 
 std::string program_under_test()
 {
-    static const std::string program =
-        setting("LIMITY_EXE").value_or(setting("LIMITY_BUILT_EXE").value_or(""));
+    static const std::string program = [] {
+        const std::string named = setting("LIMITY_EXE").value_or(setting("LIMITY_BUILT_EXE").value_or(""));
+        // Said once in the test's output, so that a run shows what it tested.
+        const std::string runner = program_runner();
+        std::printf("limity under test: %s, run %s\n", named.c_str(),
+                    runner.empty() ? "directly" : ("through " + runner).c_str());
+        return named;
+    }();
     if (program.empty())
         ADD_FAILURE() << "no limity to test: set LIMITY_EXE, or run the tests through ctest";
     return program;
