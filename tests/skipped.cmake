@@ -1,7 +1,20 @@
-# cmake -P tests/skipped.cmake BUILD: prints every test that skipped in the
-# last ctest run of the build folder BUILD, and why. ctest itself shows a
-# skipped test's output only when asked for all of it (-V).
-set(build ${CMAKE_ARGV3})
+# cmake [-D ALLOWED=NAME;...] -P tests/skipped.cmake BUILD: prints every test
+# that skipped in the last ctest run of the build folder BUILD, and why.
+# ctest itself shows a skipped test's output only when asked for all of it
+# (-V). Given ALLOWED, a list of the tests that may skip there (-D ALLOWED=
+# for none), it fails when any other skipped.
+cmake_policy(VERSION 3.21)
+# BUILD is the argument after the script's name, wherever -D settings put it.
+set(build)
+math(EXPR last "${CMAKE_ARGC} - 1")
+foreach(i RANGE 1 ${last})
+  if(CMAKE_ARGV${i} STREQUAL "-P")
+    math(EXPR at "${i} + 2")
+    if(at LESS CMAKE_ARGC)
+      set(build ${CMAKE_ARGV${at}})
+    endif()
+  endif()
+endforeach()
 if(NOT build)
   message(FATAL_ERROR "usage: cmake -P tests/skipped.cmake BUILD")
 endif()
@@ -13,6 +26,7 @@ endif()
 # lines below, then "[  SKIPPED ] <name> (<time>)".
 file(STRINGS ${log} lines)
 set(skipped 0)
+set(unexpected)
 set(reason)
 set(in_reason OFF)
 foreach(line IN LISTS lines)
@@ -23,6 +37,9 @@ foreach(line IN LISTS lines)
     string(STRIP "${reason}" reason)
     message("skipped ${CMAKE_MATCH_1}: ${reason}")
     math(EXPR skipped "${skipped} + 1")
+    if(DEFINED ALLOWED AND NOT CMAKE_MATCH_1 IN_LIST ALLOWED)
+      list(APPEND unexpected ${CMAKE_MATCH_1})
+    endif()
     set(in_reason OFF)
   elseif(in_reason)
     string(APPEND reason " ${line}")
@@ -32,4 +49,8 @@ if(skipped EQUAL 1)
   message("1 test skipped")
 else()
   message("${skipped} tests skipped")
+endif()
+if(unexpected)
+  list(JOIN unexpected ", " unexpected)
+  message(FATAL_ERROR "skipped, where no skip is allowed for them: ${unexpected}")
 endif()
