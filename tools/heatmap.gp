@@ -10,7 +10,28 @@ set output ARG2
 set title "limity.dat: 2 - limit by IS value and t"
 set xlabel "IS value s"
 set ylabel "t"
-set cblabel "2 - limit"
+# The colour range runs from the least to the greatest cell that lies within
+# three interquartile ranges of the quartiles, so that a few outliers do not
+# turn the rest of the map one colour. Cells beyond it take the colour of its
+# ends, and the key says how many there are.
+set table $cells
+plot ARG1 matrix using 1:2:3 with table
+unset table
+stats $cells using 3 nooutput
+spread = STATS_up_quartile - STATS_lo_quartile
+lower_fence = STATS_lo_quartile - 3 * spread
+upper_fence = STATS_up_quartile + 3 * spread
+stats $cells using (($3 >= lower_fence && $3 <= upper_fence) ? $3 : 1/0) nooutput
+low = STATS_min
+high = STATS_max
+if (low < high) { set cbrange [low:high] } else { set cbrange [low - 1:low + 1] }
+stats $cells using (($3 < low || $3 > high) ? 1 : 0) nooutput
+beyond = int(STATS_sum)
+if (beyond > 0) {
+    set cblabel sprintf("2 - limit, %g to %g: %d %s beyond drawn at the ends", low, high, beyond, beyond == 1 ? "cell" : "cells")
+} else {
+    set cblabel "2 - limit"
+}
 set xrange [1.5:13.5]
 set yrange [2.5:502.5]
 set xtics 2, 1, 13
