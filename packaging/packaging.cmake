@@ -63,6 +63,12 @@ install(FILES README.md DESTINATION ${doc_dir} COMPONENT program)
 install(FILES docs/heatmap.png DESTINATION ${doc_dir}/docs COMPONENT program)
 install(FILES tools/heatmap.gp DESTINATION ${script_dir} COMPONENT program)
 install(FILES LICENSE DESTINATION ${doc_dir} COMPONENT license EXCLUDE_FROM_ALL)
+if(WIN32)
+  # A read-me that Notepad opens, with CR LF line ends, on how to run
+  # limity.exe from cmd and PowerShell.
+  configure_file(packaging/README-windows.txt.in README.txt @ONLY NEWLINE_STYLE CRLF)
+  install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION ${doc_dir} COMPONENT program)
+endif()
 
 if(NOT WIN32)
   find_program(LIMITY_GZIP gzip REQUIRED)
