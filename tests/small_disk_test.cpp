@@ -3,9 +3,10 @@
 // nowhere, which no namespace's mounts show, the machine's included; as a
 // user other than root it takes a user namespace for that, where the system
 // allows one. Under qemu's emulator, which cannot make one, it mounts the
-// tmpfs in a mount namespace of its own process instead. The Windows build runs under wine, whose server
-// opens the files and cannot see such a mount: there the test is run with a limit on the size of the files it
-// and limity write (tests/wine.cmake), which a write past it fails as a full disk would.
+// tmpfs in a mount namespace of its own process instead. The Windows build
+// runs under wine, whose server opens the files and cannot see such a mount:
+// there the test is run with a limit on the size of the files it and limity
+// write (tests/wine.cmake), which a write past it fails as a full disk would.
 
 #include "sweep.hpp"
 #include "test_support.hpp"
