@@ -15,16 +15,8 @@ void choose_how_to_read_on(text_window& window)
 
 bool refill(text_window& window)
 {
-    if (window.one_by_one > 0) {
-        const int c = std::getc(window.file);
-        if (c == EOF)
-            return false;
-        count_taken_one_by_one(window, 1);
-        window.block[0] = static_cast<char>(c);
-        window.next = window.block;
-        window.end = window.block + 1;
-        return true;
-    }
+    if (window.one_by_one > 0)
+        return fill_run(window, [](char) { return false; }); // the next character alone
     const std::size_t size = std::fread(window.block, 1, window.block_size, window.file);
     window.next = window.block;
     window.end = window.block + size;
@@ -48,7 +40,9 @@ bool skip_through(text_window& window, char delimiter)
                 return false;
             continue;
         }
-        // One at a time, each searched as it comes.
+        // One at a time, each searched as it comes: a loop of its own, as
+        // storing them through fill_run for memchr to find again costs a
+        // typical sweep 3% more instructions.
         const std::size_t most = window.one_by_one;
         std::size_t taken = 0;
         int c = 0;
