@@ -26,19 +26,3 @@ text_reading read_limit_through(std::FILE* in, const char* path, reading_geometr
     std::fclose(in);
     return reading;
 }
-
-text_reading read_limit_from(const std::filesystem::path& file, std::string_view text,
-                             reading_geometry geometry)
-{
-    const std::string path = file.string();
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (out == nullptr)
-        return {};
-    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-    if (std::fclose(out) != 0 || !written)
-        return {};
-    std::FILE* const in = std::fopen(path.c_str(), "rb");
-    if (in == nullptr)
-        return {};
-    return read_limit_through(in, path.c_str(), geometry);
-}

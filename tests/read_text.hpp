@@ -8,10 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <limits>
 #include <optional>
-#include <string_view>
 
 // How a file is read: the size of the C stream's buffer, the size of the
 // window's blocks, and how many characters the window takes one at a time.
@@ -31,7 +29,7 @@ constexpr reading_geometry one_at_a_time{read_block_size, read_block_size,
 struct text_reading {
     std::optional<double> limit;
     std::int64_t stop = -1; // characters read before the first one left unread
-    bool failed = true;     // the stream's error flag, or the file could not be written or opened
+    bool failed = true;     // the stream's error flag; true where no stream was opened
 };
 
 // Reads `in`, a C stream open for reading at its start, with read_limit
@@ -40,8 +38,3 @@ struct text_reading {
 // time. Yields the reading; stop is -1 when the stream cannot tell its
 // position.
 text_reading read_limit_through(std::FILE* in, const char* path, reading_geometry geometry);
-
-// Writes `text` to `file`, then reads it with read_limit through `geometry`.
-// Yields the reading; stop is -1 when the file could not be written or read.
-text_reading read_limit_from(const std::filesystem::path& file, std::string_view text,
-                             reading_geometry geometry);

@@ -242,9 +242,12 @@ void read_every_way(const std::string& text,
         {"through a stream buffer of 7 and blocks of 4096, the first 10 alone", {7, 4096, 10}},
     };
     const fs::path file = fresh_file("text");
+    ASSERT_NO_FATAL_FAILURE(write_bytes(file, text));
     for (const way& w : ways) {
-        const text_reading reading = read_limit_from(file, text, w.geometry);
-        ASSERT_GE(reading.stop, 0) << "cannot write and read " << file;
+        std::FILE* const in = std::fopen(file.string().c_str(), "rb");
+        ASSERT_NE(in, nullptr) << "cannot read " << file;
+        const text_reading reading = read_limit_through(in, file.string().c_str(), w.geometry);
+        ASSERT_GE(reading.stop, 0) << "cannot tell where the reading of " << file << " stopped";
         check(reading, w.how);
     }
     fs::remove(file);
