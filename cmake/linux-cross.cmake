@@ -1,8 +1,10 @@
 # The part of a cross build for Linux that every toolchain file shares. The
 # toolchain file sets CMAKE_SYSTEM_PROCESSOR, LIMITY_CROSS_TRIPLE (the GNU
-# triple of Debian's cross compilers, such as aarch64-linux-gnu) and, for a
-# machine that the build machine cannot run, LIMITY_CROSS_QEMU (the name of
-# qemu's user-mode emulator for it), then includes this file.
+# triple of Debian's cross compilers for its machine, the prefix of their
+# names) and, for a machine that the build machine cannot run,
+# LIMITY_CROSS_QEMU (the name of qemu's user-mode emulator for it), then
+# includes this file. CI tells a build whose programs run through qemu by
+# LIMITY_QEMU in its cache.
 set(CMAKE_SYSTEM_NAME Linux)
 
 set(CMAKE_C_COMPILER ${LIMITY_CROSS_TRIPLE}-gcc)

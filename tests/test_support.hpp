@@ -16,8 +16,8 @@
 // build's own. Fails the test when neither is set.
 std::string program_under_test();
 
-// What the program under test runs through (an emulator such as
-// qemu-aarch64-static, or wine): the environment's LIMITY_RUNNER when it is
+// What the program under test runs through (one of qemu's user-mode
+// emulators, or wine): the environment's LIMITY_RUNNER when it is
 // set, even to "", else LIMITY_BUILT_RUNNER, which CTest sets for a build
 // whose programs run under an emulator; "" for none.
 std::string program_runner();
