@@ -27,6 +27,13 @@ default_build() {
     cmake --build build --parallel >/dev/null
 }
 
+# sample_sweep: build/sample, the sweep of the README's first command, with
+# limity's table of it.
+sample_sweep() {
+    cmake -S . -B build >/dev/null
+    cmake --build build --target demo >/dev/null
+}
+
 # preset_build PRESET: configures and builds the preset, and prints its
 # build folder.
 preset_build() {
