@@ -15,6 +15,35 @@ scratch() { # scratch VARIABLE NAME: sets VARIABLE to a fresh folder, removed at
     temporary+=("$folder")
 }
 
+# tree_copy VARIABLE NAME: sets VARIABLE to a fresh folder holding the
+# source tree's tracked files as they stand, committed there as a git
+# repository of its own (which build-packages and CI's packages take as a
+# clone), for a control to change and run.
+tree_copy() {
+    local -n tree=$1
+    scratch tree "$2"
+    local file
+    git ls-files -z | while IFS= read -r -d '' file; do
+        if [ -e "$file" ]; then printf '%s\0' "$file"; fi
+    done | tar --null -T - -cf - | tar -C "$tree" -xf -
+    (cd "$tree" && git init -q && git add -A && git -c user.name=CI -c user.email=ci@localhost commit -qm "$2")
+}
+# commit_change TREE: commits what a control changed in TREE, a tree_copy.
+commit_change() {
+    (cd "$1" && git -c user.name=CI -c user.email=ci@localhost commit -qam "a control's change")
+}
+
+# failed_tests LOG: the names of the tests that ctest's output LOG reports
+# as failed, one a line, sorted.
+failed_tests() {
+    sed -n 's/^[[:space:]]*[0-9]* - \([^ ]*\) (Failed)$/\1/p' "$1" | sort -u
+}
+# tests_of BUILD LABEL: the names of the tests of the build folder BUILD
+# that carry LABEL, one a line, sorted.
+tests_of() {
+    ctest --test-dir "$1" -N -L "$2" | sed -n 's/^ *Test *#[0-9]*: //p' | sort
+}
+
 # fail MESSAGE: says why the stage fails, and fails it.
 fail() {
     echo "$*" >&2

@@ -52,15 +52,12 @@ TEST_F(limity_run, pair_directories_outside_the_grid_are_ignored)
 
 TEST_F(limity_run, arguments_change_nothing)
 {
-    write_grid_file(2, 5, "a\nb\nlimit = 0.25\n");
-    const program_run plain = run_limity();
-    const std::string plain_table = read_bytes("limity.dat");
-    fs::remove("limity.dat");
-    const program_run with_arguments =
-        run_program(program_under_test(), {"--help", "-o", "other.dat", "IS3_t5", "/?"});
-    EXPECT_EQ(with_arguments.status, plain.status);
-    EXPECT_EQ(with_arguments.output, plain.output);
-    EXPECT_EQ(read_bytes("limity.dat"), plain_table);
+    const expected_run expected = write_full_grid();
+    const program_run run = run_program(program_under_test(), {"--help", "-o", "other.dat", "IS3_t5", "/?"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, in_text_mode(expected.output));
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(read_bytes("limity.dat"), in_text_mode(expected.table));
     EXPECT_FALSE(fs::exists("other.dat"));
 }
 
