@@ -20,13 +20,13 @@ scratch() { # scratch VARIABLE NAME: sets VARIABLE to a fresh folder, removed at
 # repository of its own (which build-packages and CI's packages take as a
 # clone), for a control to change and run.
 tree_copy() {
-    local -n tree=$1
-    scratch tree "$2"
+    local -n copied_tree=$1
+    scratch copied_tree "$2"
     local file
     git ls-files -z | while IFS= read -r -d '' file; do
         if [ -e "$file" ]; then printf '%s\0' "$file"; fi
-    done | tar --null -T - -cf - | tar -C "$tree" -xf -
-    (cd "$tree" && git init -q && git add -A && git -c user.name=CI -c user.email=ci@localhost commit -qm "$2")
+    done | tar --null -T - -cf - | tar -C "$copied_tree" -xf -
+    (cd "$copied_tree" && git init -q && git add -A && git -c user.name=CI -c user.email=ci@localhost commit -qm "$2")
 }
 # commit_change TREE: commits what a control changed in TREE, a tree_copy.
 commit_change() {

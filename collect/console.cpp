@@ -14,8 +14,11 @@ void buffer_messages()
 {
     // The C runtime's own choice differs from system to system: a terminal
     // is written line by line, and a pipe a page at a time or at every
-    // message.
-    std::setvbuf(stdout, nullptr, _IOFBF, 4096);
+    // message. The block is given, not only its size: glibc ignores the size
+    // without one and takes the file system's block size, which a cluster's
+    // file system may make 1 MiB.
+    static char block[4096];
+    std::setvbuf(stdout, block, _IOFBF, sizeof block);
 }
 
 void write_message(const char* first, const char* second, const char* third)

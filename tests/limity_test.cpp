@@ -4,8 +4,11 @@
 #include "sweep.hpp"
 #include "test_support.hpp"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <sstream>
 
 #ifdef __linux__
 #include <fcntl.h>
@@ -175,6 +178,121 @@ TEST_F(limit_file_fault, a_file_that_ends_after_the_equals_sign)
     EXPECT_EQ(read_bytes("limity.dat"), in_text_mode(table()));
 }
 
+#ifdef __linux__
+// A limit file that is a named pipe whose writer keeps it open: limity reads
+// up to the character after the number, however far that lies, and asks the
+// pipe for nothing more, which would wait for the writer for ever.
+TEST_F(limity_run, limit_file_that_is_a_pipe_whose_writer_stays_open)
+{
+    const std::string long_line(70 * 1024, '#'); // past the first 64 KiB
+    struct pipe_case {
+        const char* what;
+        std::vector<std::string> writes;
+        const char* field;
+    };
+    const pipe_case cases[] = {
+        {"more than 64 KiB before the =", {"IS 2\nt 5\n" + long_line + "\nlimit = 0.25\n"}, "1.75"},
+        {"more than 64 KiB before the =, then an exponent",
+         {"IS 2\nt 5\n" + long_line + "\nlimit = 2.5e-1\n"},
+         "1.75"},
+        {"a number in two writes", {"IS 2\nt 5\nlimit = 12", "34\n"}, "-1232"},
+        {"a number in two writes, past the first 64 KiB",
+         {"IS 2\nt 5\n" + long_line + "\nlimit = 12", "34\n"},
+         "-1232"},
+    };
+    for (const pipe_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const expected_run expected = write_full_grid({{{2, 5}, {"", c.field}}});
+        fs::remove(grid_file(2, 5));
+        const program_run run = run_limity_with_pipe_writer(2, 5, c.writes);
+        EXPECT_EQ(run.status, 0) << "124 is the timeout's: limity waited on the pipe";
+        EXPECT_EQ(run.output, in_text_mode(expected.output));
+        EXPECT_EQ(read_bytes("limity.dat"), in_text_mode(expected.table));
+        fs::remove(grid_file(2, 5));
+    }
+}
+
+// Skips the test where strace cannot run limity; with `counted`, also where
+// limity runs through a runner, whose system calls strace would count.
+#define SKIP_WITHOUT_STRACE(counted)                                                                         \
+    if (const std::string why_not = why_no_strace(); !why_not.empty())                                       \
+        GTEST_SKIP() << why_not;                                                                             \
+    if ((counted) && !program_runner().empty())                                                              \
+    GTEST_SKIP() << "it counts system calls, and limity runs through " << program_runner()                   \
+                 << ", whose calls are not all limity's"
+
+// A read that fails anywhere in a limit file, made to fail by strace: the
+// file counts as one that cannot be opened, whatever was read before.
+TEST_F(limit_file_fault, a_read_that_fails)
+{
+    SKIP_WITHOUT_STRACE(false);
+    struct read_case {
+        const char* what;
+        std::string text;
+    };
+    const read_case cases[] = {
+        {"right after a number at the end of the file", "a\nb\nlimit = 0.25"},
+        {"past the first 64 KiB", "a\nb\n" + std::string(100 * 1024, '#') + "\nlimit = 0.25\n"},
+    };
+    for (const read_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_grid_file(2, 5, c.text);
+        std::string trace;
+        const program_run run = run_limity_traced("-e trace=read -e inject=read:error=EIO:when=2+ -P " +
+                                                      fs::absolute(grid_file(2, 5)).string(),
+                                                  trace);
+        EXPECT_NE(trace.find("(INJECTED)"), std::string::npos) << "no read failed:\n" << trace;
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.output, cannot_open(2, 5) + later_messages());
+        EXPECT_EQ(read_bytes("limity.dat"), table());
+    }
+}
+
+// A limit file that fits in 64 KiB is read with a single read.
+TEST_F(limity_run, limit_file_of_60_kib_is_read_at_once)
+{
+    SKIP_WITHOUT_STRACE(true);
+    std::string text = "IS 2\nt 5\n";
+    const std::string number = "limit = 0.25\n";
+    text += std::string(60 * 1024 - text.size() - number.size() - 1, '#') + '\n' + number;
+    const expected_run expected = write_full_grid({{{2, 5}, {text, "1.75"}}});
+    std::string trace;
+    const program_run run =
+        run_limity_traced("-e trace=read -P " + fs::absolute(grid_file(2, 5)).string(), trace);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(read_bytes("limity.dat"), expected.table);
+    std::size_t reads = 0;
+    for (std::size_t at = trace.find(" read("); at != std::string::npos; at = trace.find(" read(", at + 1))
+        ++reads;
+    EXPECT_EQ(reads, 1u) << trace;
+}
+
+// The messages go out in blocks of 4 KiB, whatever standard output is.
+TEST_F(limity_run, messages_are_written_in_blocks_of_4_kib)
+{
+    SKIP_WITHOUT_STRACE(true);
+    std::string trace;
+    const program_run run = run_limity_traced("-e trace=write", trace);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, all_missing());
+    std::vector<std::size_t> blocks;
+    std::istringstream lines(trace);
+    for (std::string line; std::getline(lines, line);) {
+        std::size_t size = 0;
+        if (const auto at = line.find(" write(1, ");
+            at != std::string::npos && std::sscanf(line.c_str() + at, " write(1, \"\"..., %zu)", &size) == 1)
+            blocks.push_back(size);
+    }
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        EXPECT_TRUE(blocks[i] == 4096 || (i + 1 == blocks.size() && blocks[i] < 4096))
+            << "write " << i + 1 << " of " << blocks.size() << ": " << blocks[i] << " bytes";
+        total += blocks[i];
+    }
+    EXPECT_EQ(total, all_missing().size()) << trace;
+}
+#endif
+
 // Standard output that fails: a reader that leaves, no standard output at
 // all, a full device; or standard output that is the table file itself. The
 // table is written whole all the same, and lost messages are reported on
@@ -247,6 +365,27 @@ TEST_F(output_fault, standard_output_that_is_the_table_file)
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.errors, "");
     EXPECT_EQ(read_bytes("limity.dat"), in_text_mode(expected.table));
+}
+#endif
+
+#ifdef __linux__
+// The first write of the messages fails, made to by strace, and the later
+// ones work: the loss is still reported, and the run fails.
+TEST_F(output_fault, a_write_that_fails_once)
+{
+    SKIP_WITHOUT_STRACE(false);
+    std::string trace;
+    const program_run run = run_limity_traced("-e trace=write -e inject=write:error=ENOSPC:when=1", trace);
+    EXPECT_NE(trace.find("write(1, "), std::string::npos) << trace;
+    EXPECT_NE(trace.find("(INJECTED)"), std::string::npos) << trace;
+    EXPECT_EQ(run.status, 1);
+    // What the C library drops of a block whose write failed is its own
+    // choice; the messages after it are written.
+    const std::string messages = all_missing();
+    EXPECT_LT(run.output.size(), messages.size());
+    EXPECT_EQ(messages.substr(messages.size() - std::min(run.output.size(), messages.size())), run.output);
+    EXPECT_EQ(run.errors, messages_lost);
+    EXPECT_EQ(read_bytes("limity.dat"), zero_table());
 }
 #endif
 

@@ -16,6 +16,8 @@
 #endif
 #ifdef __linux__
 #include <link.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #endif
 
 namespace fs = std::filesystem;
@@ -372,6 +374,63 @@ program_run run_limity_reader_leaves()
     const int result = _pclose(pipe); // closes the reader's end, then waits
     program_run run{exit_status(result), line, read_bytes(errors)};
     fs::remove(errors);
+    return run;
+}
+#endif
+
+#ifdef __linux__
+std::string why_no_strace()
+{
+    if (program_is_for_windows())
+        return "limity.exe runs under wine, whose system calls are not limity's own";
+    if (std::system("strace -o /dev/null true > /dev/null 2>&1") != 0)
+        return "strace is not installed here, or may not trace";
+    return "";
+}
+
+program_run run_limity_traced(const std::string& options, std::string& trace)
+{
+    const fs::path log = fresh_file("trace");
+    const program_run run = run_limity(output_target::file, {},
+                                       "strace -f -qq -s 0 -o " + in_quotes(log.string()) + ' ' + options);
+    trace = read_bytes(log);
+    fs::remove(log);
+    return run;
+}
+
+program_run run_limity_with_pipe_writer(int s, int t, const std::vector<std::string>& writes)
+{
+    const std::string pipe = grid_file(s, t);
+    fs::create_directories(fs::path(pipe).parent_path());
+    if (mkfifo(pipe.c_str(), 0600) != 0) {
+        ADD_FAILURE() << "cannot make the pipe " << pipe << ": " << std::strerror(errno);
+        return {-1, "", ""};
+    }
+    const pid_t writer = fork();
+    if (writer == 0) {
+        // Only calls that are safe after a fork: open waits for limity to
+        // open the pipe.
+        const int end = open(pipe.c_str(), O_WRONLY);
+        for (const std::string& text : writes) {
+            for (std::size_t written = 0; end >= 0 && written < text.size();) {
+                const ssize_t count = write(end, text.data() + written, text.size() - written);
+                if (count <= 0)
+                    _exit(1);
+                written += static_cast<std::size_t>(count);
+            }
+            // Until limity has taken all of it, and a little longer, so
+            // that it has read what it can before the next write.
+            int unread = 1;
+            while (ioctl(end, FIONREAD, &unread) == 0 && unread > 0)
+                usleep(1000);
+            usleep(20000);
+        }
+        for (;;)
+            pause(); // the end stays open
+    }
+    const program_run run = run_limity(output_target::file, {}, "timeout 60");
+    kill(writer, SIGKILL);
+    waitpid(writer, nullptr, 0);
     return run;
 }
 #endif

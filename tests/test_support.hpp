@@ -115,6 +115,26 @@ std::string full_device();
 // program_run::output is the line the reader took.
 program_run run_limity_reader_leaves();
 
+#ifdef __linux__
+// Why the program under test cannot run under strace here, or "" when it
+// can: strace must be installed and allowed to trace, and the program a
+// Linux one, run directly or through qemu's user-mode emulator, whose system
+// calls on the program's behalf strace sees as the program's own.
+std::string why_no_strace();
+
+// Runs the program under test as run_limity does, under `strace -f -qq -s 0`
+// with `options` (which calls to trace, which to make fail). Sets `trace` to
+// what strace wrote of them, a call a line.
+program_run run_limity_traced(const std::string& options, std::string& trace);
+
+// Runs the program under test as run_limity does, with the limit file of
+// (s, t) a named pipe whose writer writes each of `writes` in turn, each
+// once the one before has been read from the pipe, and then keeps its end
+// open until limity has ended: limity must finish without waiting for the
+// writer. Through `timeout 60`: 124 is the status of a limity that waited.
+program_run run_limity_with_pipe_writer(int s, int t, const std::vector<std::string>& writes);
+#endif
+
 // A test that runs in a fresh, empty working directory of its own, removed
 // again afterwards. scratch() is a second fresh folder beside it.
 class in_temp_folder : public testing::Test {
