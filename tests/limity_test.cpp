@@ -311,13 +311,22 @@ expected_run write_grid_missing_its_start()
     return write_full_grid(missing);
 }
 
-// A few messages go out together at the end of the sweep, on every platform:
-// a reader that takes the first line and leaves has lost none of them.
-TEST_F(output_fault, a_pipe_whose_reader_leaves_after_the_first_of_a_few_lines)
+// Messages that fill no more than a block go out together at the end of the
+// sweep, on every platform: a reader that takes the first line and leaves
+// has lost none of them. Where the block were smaller, a later write would
+// find the reader gone.
+TEST_F(output_fault, a_pipe_whose_reader_leaves_after_the_first_line_of_a_block)
 {
     special_cells missing;
-    for (const auto& cell : {std::pair{2, 5}, std::pair{7, 250}, std::pair{13, 500}})
-        missing[cell] = {std::nullopt, "0"};
+    std::size_t block = 0;
+    for (int t = 5; t <= 500; t += 5) {
+        const std::size_t message = in_text_mode(cannot_open(2, t)).size();
+        if (block + message > 4096)
+            break;
+        block += message;
+        missing[{2, t}] = {std::nullopt, "0"};
+    }
+    ASSERT_GT(block, 4096u - 100u) << "the messages fill the block but for one";
     const expected_run expected = write_full_grid(missing);
     const program_run run = run_limity_reader_leaves();
     EXPECT_EQ(run.status, 0);
