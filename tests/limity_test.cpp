@@ -133,6 +133,8 @@ TEST_F(limit_file_fault, a_link_to_itself_which_cannot_be_opened)
 TEST_F(limit_file_fault, a_file_that_opens_but_fails_to_read)
 {
     // Reading the start of a process's memory fails with EIO.
+    if (!fs::exists("/proc/self/mem"))
+        GTEST_SKIP() << "no /proc is mounted here, whose memory files fail to read";
     fs::create_directory("IS2_t5");
     fs::create_symlink("/proc/self/mem", "IS2_t5/limit.txt");
     const program_run run = run_limity();

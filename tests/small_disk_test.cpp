@@ -1,12 +1,13 @@
 // End-to-end: the limity under test writing its table where room runs out
 // halfway through. On Linux the test works in a small tmpfs attached
-// nowhere, which no namespace's mounts show, the machine's included; as a
-// user other than root it takes a user namespace for that, where the system
-// allows one. Under qemu's emulator, which cannot make one, it mounts the
-// tmpfs in a mount namespace of its own process instead. The Windows build
-// runs under wine, whose server opens the files and cannot see such a mount:
-// there the test is run with a limit on the size of the files it and limity
-// write (tests/wine.cmake), which a write past it fails as a full disk would.
+// nowhere, which no namespace's mounts show, the machine's included; it
+// takes a mount namespace of its own for that, and as a user other than root
+// a user namespace too, where the system allows one. Under qemu's emulator,
+// which cannot make one, it mounts the tmpfs in a mount namespace of its own
+// process instead. The Windows build runs under wine, whose server opens the
+// files and cannot see such a mount: there the test is run with a limit on
+// the size of the files it and limity write (tests/wine.cmake), which a
+// write past it fails as a full disk would.
 
 #include "sweep.hpp"
 #include "test_support.hpp"
@@ -120,6 +121,12 @@ class small_disk : public in_temp_folder {
         if (geteuid() != 0) {
             if (std::string why_not = enter_own_user_namespace(); !why_not.empty())
                 return why_not;
+        } else {
+            // Root of a user namespace that owns no mount namespace (as
+            // `unshare -r` makes, and reprotest runs builds) may make a
+            // tmpfs only in a mount namespace of its own; real root loses
+            // nothing by taking one. Where it cannot, the tmpfs says why.
+            unshare(CLONE_NEWNS);
         }
         if (const int detached = detached_small_tmpfs(); detached >= 0) {
             detached_ = detached;

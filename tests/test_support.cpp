@@ -104,8 +104,12 @@ std::string why_no_failing_close(std::string& library)
     // The ELF headers of the program and of this test: the close preloads only
     // into a program of the same class, byte order and machine that loads
     // shared libraries at all, which one with an interpreter does.
-    const std::string program = first_bytes(program_under_test(), 64);
+    // The close tells the table's descriptor by its name in /proc, and this
+    // test's own machine comes from there too: a chroot may have no /proc.
     const std::string own = first_bytes("/proc/self/exe", 64);
+    if (own.size() < 20)
+        return "no /proc is mounted here, by which the failing close tells the table's descriptor";
+    const std::string program = first_bytes(program_under_test(), 64);
     if (program.size() < 20 || program.compare(0, 4, "\177ELF") != 0)
         return "limity is no Linux program";
     if (program.compare(4, 2, own, 4, 2) != 0 || program.compare(18, 2, own, 18, 2) != 0)
@@ -385,6 +389,8 @@ std::string why_no_strace()
         return "limity.exe runs under wine, whose system calls are not limity's own";
     if (std::system("strace -o /dev/null true > /dev/null 2>&1") != 0)
         return "strace is not installed here, or may not trace";
+    if (!fs::exists("/proc/self/fd"))
+        return "no /proc is mounted here, which strace reads of the programs it traces";
     return "";
 }
 
