@@ -136,15 +136,21 @@ suite_against() {
 }
 
 # packages: the folder of the packages built from a clone of the commit, once
-# a CI run: by the first stage that asks for them.
+# a CI run: by the first stage that asks for them. The verbose log of each
+# package's build is in build_logs, as build_log KIND names it.
 packages() {
     local folder=$LIMITY_CI_RUN/packages
     if [ ! -f "$folder/PACKAGES" ]; then
-        rm -rf "$LIMITY_CI_RUN/clone" "$folder"
+        rm -rf "$LIMITY_CI_RUN/clone" "$folder" "$LIMITY_CI_RUN/build-logs"
         git clone -q . "$LIMITY_CI_RUN/clone/limity"
-        "$LIMITY_CI_RUN/clone/limity/packaging/build-packages" "$folder" >&2
+        "$LIMITY_CI_RUN/clone/limity/packaging/build-packages" --logs "$LIMITY_CI_RUN/build-logs" "$folder" >&2
     fi
     echo "$folder"
+}
+build_log() {
+    packages >/dev/null
+    [ -f "$LIMITY_CI_RUN/build-logs/$1.log" ] || fail "build-packages left no build log of the $1 package"
+    echo "$LIMITY_CI_RUN/build-logs/$1.log"
 }
 # package KIND: the package of that kind that build-packages made, as its
 # list of them, PACKAGES, names it.
@@ -171,19 +177,98 @@ print(*[name for name in presets["package-" + sys.argv[1]]["inherits"] if name !
 EOF
 }
 
+# debian_arch_of BUILD: the machine that the build folder BUILD's compiler
+# makes programs for, as Debian names it; nothing for one that Debian builds
+# for no system of (Windows).
+debian_arch_of() {
+    local target
+    target=$("$(cached "$1" CMAKE_CXX_COMPILER)" -dumpmachine)
+    dpkg-architecture -t "$target" -qDEB_HOST_ARCH 2>/dev/null || true
+}
+
+# prove_hardening KIND ARCH: every compile and link line in the verbose log of
+# the KIND package's build, for the Debian machine ARCH, carries each flag
+# that dpkg-buildflags gives with every hardening, and each that
+# docs/packaging.md promises, and no later flag undoes one of them.
+prove_hardening() {
+    local kind=$1 arch=$2 log clone=$LIMITY_CI_RUN/clone/limity
+    log=$(build_log "$kind")
+    # dpkg-buildflags maps the source folder the packages were built in.
+    flags_of() { (cd "$clone" && DEB_HOST_ARCH=$arch DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"); }
+    local promised=(-fstack-protector-strong -fstack-clash-protection) linked=(-Wl,-z,relro -Wl,-z,now)
+    case $arch in
+    amd64 | i386) promised+=(-fcf-protection) ;;
+    arm64) promised+=(-mbranch-protection=standard) ;;
+    esac
+    python3 - "$kind" "$log" "$(flags_of CPPFLAGS) $(flags_of CXXFLAGS) ${promised[*]}" \
+        "$(flags_of CXXFLAGS) $(flags_of LDFLAGS) ${promised[*]} ${linked[*]}" <<'EOF'
+import re, sys
+kind, log, compile_flags, link_flags = sys.argv[1:]
+compiler = re.compile(r"(^|/)([\w.-]+-)?(c\+\+|g\+\+|clang\+\+)(-[\d.]+)?$")
+
+def undoes(later, flag):
+    """Whether the flag `later`, after `flag`, takes back what it gives."""
+    if flag.startswith("-D_FORTIFY_SOURCE="):
+        return later == "-U_FORTIFY_SOURCE" or re.fullmatch(r"-D_FORTIFY_SOURCE(=0?)?", later) is not None
+    if flag.startswith("-fcf-protection"):
+        return later.startswith("-fcf-protection=") and later != "-fcf-protection=full"
+    if flag.startswith("-mbranch-protection="):
+        return later.startswith("-mbranch-protection=") and later != flag
+    if flag == "-fstack-protector-strong":
+        return later in ("-fno-stack-protector", "-fstack-protector")
+    if flag.startswith("-f"):
+        return later == "-fno-" + flag[2:]
+    return {"-Wl,-z,now": "-Wl,-z,lazy", "-Wl,-z,relro": "-Wl,-z,norelro"}.get(flag) == later
+
+lines = {"compile": [], "link": []}
+for line in open(log, errors="replace"):
+    words = line.split()
+    if words and compiler.search(words[0]) and "-o" in words:
+        lines["compile" if "-c" in words else "link"].append(words)
+faults = []
+for what, required in (("compile", compile_flags.split()), ("link", link_flags.split())):
+    if not lines[what]:
+        sys.exit(f"the {kind} package's build log shows no {what} line: is it verbose?")
+    for words in lines[what]:
+        target = words[words.index("-o") + 1]
+        for flag in dict.fromkeys(required):
+            if flag not in words:
+                faults.append(f"the {what} line of {target} lacks {flag}")
+                continue
+            last = len(words) - 1 - words[::-1].index(flag)
+            taken_back = [later for later in words[last + 1:] if undoes(later, flag)]
+            if taken_back:
+                faults.append(f"the {what} line of {target} takes {flag} back with {taken_back[0]}")
+if not any(words[words.index("-o") + 1] == "limity" for words in lines["link"]):
+    faults.append("no line links limity")
+if faults:
+    sys.exit(f"the {kind} package's build:\n" + "\n".join(faults))
+every = " ".join(dict.fromkeys(compile_flags.split() + link_flags.split()))
+print(f"the {kind} package's build: {len(lines['compile'])} compile and {len(lines['link'])} link lines, "
+      f"each with {every}")
+EOF
+}
+
 # load_hardening_options: sets hardening_options to the options of
-# hardening-check for the programs of the packages built for this machine;
-# they are worked out once a CI run.
+# hardening-check for the programs of the packages built for this machine,
+# and says why each stands; they are worked out once a CI run.
 load_hardening_options() {
-    local file=$LIMITY_CI_RUN/hardening-options
+    local file=$LIMITY_CI_RUN/hardening-options line
     if [ ! -f "$file" ]; then
         find_hardening_options >"$file.new"
         mv "$file.new" "$file"
     fi
-    mapfile -t hardening_options <"$file"
+    hardening_options=()
+    while IFS= read -r line; do
+        hardening_options+=("${line%%: *}")
+        echo "hardening-check is told ${line%%: *}: ${line#*: }"
+    done <"$file"
 }
-# find_hardening_options: those options, one a line.
+# find_hardening_options: those options, a line "OPTION: WHY" each. Each
+# that leaves a count out stands only where the .deb's build lines prove the
+# flag.
 find_hardening_options() {
+    prove_hardening deb "$(dpkg --print-architecture)" >&2
     # The marks of control-flow protection, which the linker keeps only when
     # every object it links has them: the C library's start files among
     # them.
@@ -197,35 +282,38 @@ find_hardening_options() {
     local hardening_help
     hardening_help=$(hardening-check --help 2>&1 || true)
     if [[ $hardening_help =~ --nobranch[a-z]* ]] && [ "$(dpkg --print-architecture)" = amd64 ]; then
-        echo "${BASH_REMATCH[0]}"
+        echo "${BASH_REMATCH[0]}: an x86-64 program has no ARM branch protection"
     fi
     if [ $start_files_marked = no ]; then
-        echo "this C library's start files carry no mark of control-flow protection: limity cannot claim it" >&2
-        echo --nocfprotection
+        echo "--nocfprotection: every line of the .deb's build carries -fcf-protection, but this C library's" \
+            "start files carry no mark of control-flow protection, so the program cannot"
     fi
-    # _FORTIFY_SOURCE checks only those C library calls whose buffer sizes
-    # the compiler knows. Where limity makes none, the .deb's limity calls the
-    # same functions as limity built with the .deb's flags but without it,
-    # and no checked twin of one: then there is nothing to claim, and
-    # hardening-check and lintian, which look for the checked twins, are
-    # told so. Unpacked into a folder of its own: the machine's packages stay
-    # as they are.
+    # _FORTIFY_SOURCE checks only the C library calls with a buffer size the
+    # compiler knows. Where limity makes no such call, the .deb's limity
+    # calls the same functions as its twin, the .deb's own preset built with
+    # the one change -U_FORTIFY_SOURCE, and no checked twin of one: then
+    # there is nothing to claim, and hardening-check and lintian, which look
+    # for the checked twins, are told so. Unpacked into a folder of its own:
+    # the machine's packages stay as they are.
     local deb deb_root unfortified deb_cppflags with_fortify without_fortify checked_twins
     deb=$(package deb)
     scratch deb_root deb
     dpkg -x "$deb" "$deb_root"
     deb_cppflags=$(deb_flags CPPFLAGS)
+    [[ $deb_cppflags =~ -D_FORTIFY_SOURCE=[0-9] ]] || fail "dpkg-buildflags gives no _FORTIFY_SOURCE here"
+    local fortify=${BASH_REMATCH[0]}
     scratch unfortified unfortified
-    cmake -S . -B "$unfortified" -DCMAKE_BUILD_TYPE=None -DBUILD_TESTING=OFF \
-        "-DCMAKE_CXX_FLAGS=${deb_cppflags/-D_FORTIFY_SOURCE=?/-U_FORTIFY_SOURCE} $(deb_flags CXXFLAGS)" \
-        "-DCMAKE_EXE_LINKER_FLAGS=$(deb_flags LDFLAGS)" >/dev/null
-    cmake --build "$unfortified" --target limity --parallel >/dev/null
+    CXXFLAGS="${deb_cppflags/$fortify/-U_FORTIFY_SOURCE} $(deb_flags CXXFLAGS)" LDFLAGS=$(deb_flags LDFLAGS) \
+        cmake --preset package-deb -B "$unfortified" >/dev/null
+    [[ $(cmake --build "$unfortified" --target limity --parallel --verbose) == *-U_FORTIFY_SOURCE* ]] ||
+        fail "the .deb's twin without _FORTIFY_SOURCE was not compiled with -U_FORTIFY_SOURCE"
     with_fortify=$(called_functions "$deb_root/usr/bin/limity")
     without_fortify=$(called_functions "$unfortified/limity")
     checked_twins=$(grep -E '_chk(@|$)' <<<"$with_fortify" || true) # such as __printf_chk; not __stack_chk_fail
-    if [[ $deb_cppflags == *-D_FORTIFY_SOURCE=* && $with_fortify == "$without_fortify" && -z $checked_twins ]]; then
-        echo "limity makes no C library call that _FORTIFY_SOURCE can check: it is built with it, and claims nothing of it" >&2
-        echo --nofortify
+    if [[ $with_fortify == "$without_fortify" && -z $checked_twins ]]; then
+        echo "--nofortify: every line of the .deb's build carries $fortify, but limity makes no C" \
+            "library call with a buffer size the compiler knows: it calls the same functions without it, and" \
+            "no checked twin, so there is nothing to claim"
     fi
 }
 called_functions() { nm -D --undefined-only "$1" | awk '{print $NF}' | sort; }
