@@ -109,6 +109,10 @@ allow_skips_of() {
         skips+=("limity_run.table_whose_close_fails=a Windows program has no close to preload")
     elif emulated "$build"; then
         skips+=("limity_run.table_whose_close_fails=limity runs through qemu, which a preloaded library does not reach")
+        local counted
+        for counted in limit_file_of_60_kib_is_read_at_once messages_are_written_in_blocks_of_4_kib; do
+            skips+=("limity_run.$counted=it counts system calls, which through qemu are the emulator's")
+        done
         # Where / is no mount point (a chroot), there is none to keep
         # private, and qemu's emulator cannot make the detached tmpfs that
         # the full-disk tests use instead.
