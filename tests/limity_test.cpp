@@ -277,6 +277,7 @@ TEST_F(limity_run, messages_are_written_in_blocks_of_4_kib)
     const program_run run = run_limity_traced("-e trace=write", trace);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output, all_missing());
+    EXPECT_EQ(read_bytes("limity.dat"), zero_table());
     std::vector<std::size_t> blocks;
     std::istringstream lines(trace);
     for (std::string line; std::getline(lines, line);) {
