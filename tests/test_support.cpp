@@ -417,8 +417,10 @@ program_run run_limity_with_pipe_writer(int s, int t, const std::vector<std::str
         // Only calls that are safe after a fork: open waits for limity to
         // open the pipe.
         const int end = open(pipe.c_str(), O_WRONLY);
+        if (end < 0)
+            _exit(1);
         for (const std::string& text : writes) {
-            for (std::size_t written = 0; end >= 0 && written < text.size();) {
+            for (std::size_t written = 0; written < text.size();) {
                 const ssize_t count = write(end, text.data() + written, text.size() - written);
                 if (count <= 0)
                     _exit(1);
