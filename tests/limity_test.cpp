@@ -240,9 +240,8 @@ TEST_F(limit_file_fault, a_read_that_fails)
         SCOPED_TRACE(c.what);
         write_grid_file(2, 5, c.text);
         std::string trace;
-        const program_run run = run_limity_traced("-e trace=read -e inject=read:error=EIO:when=2+ -P " +
-                                                      fs::absolute(grid_file(2, 5)).string(),
-                                                  trace);
+        const program_run run =
+            run_limity_traced("-e trace=read -e inject=read:error=EIO:when=2+", trace, grid_file(2, 5));
         EXPECT_NE(trace.find("(INJECTED)"), std::string::npos) << "no read failed:\n" << trace;
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.output, cannot_open(2, 5) + later_messages());
@@ -259,8 +258,7 @@ TEST_F(limity_run, limit_file_of_60_kib_is_read_at_once)
     text += std::string(60 * 1024 - text.size() - number.size() - 1, '#') + '\n' + number;
     const expected_run expected = write_full_grid({{{2, 5}, {text, "1.75"}}});
     std::string trace;
-    const program_run run =
-        run_limity_traced("-e trace=read -P " + fs::absolute(grid_file(2, 5)).string(), trace);
+    const program_run run = run_limity_traced("-e trace=read", trace, grid_file(2, 5));
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(read_bytes("limity.dat"), expected.table);
     std::size_t reads = 0;

@@ -394,11 +394,13 @@ std::string why_no_strace()
     return "";
 }
 
-program_run run_limity_traced(const std::string& options, std::string& trace)
+program_run run_limity_traced(const std::string& options, std::string& trace, const fs::path& only)
 {
     const fs::path log = fresh_file("trace");
-    const program_run run = run_limity(output_target::file, {},
-                                       "strace -f -qq -s 0 -o " + in_quotes(log.string()) + ' ' + options);
+    std::string strace = "strace -f -qq -s 0 -o " + in_quotes(log.string()) + ' ' + options;
+    if (!only.empty())
+        strace += " -P " + in_quotes(fs::absolute(only).string());
+    const program_run run = run_limity(output_target::file, {}, strace);
     trace = read_bytes(log);
     fs::remove(log);
     return run;

@@ -123,9 +123,11 @@ program_run run_limity_reader_leaves();
 std::string why_no_strace();
 
 // Runs the program under test as run_limity does, under `strace -f -qq -s 0`
-// with `options` (which calls to trace, which to make fail). Sets `trace` to
-// what strace wrote of them, a call a line.
-program_run run_limity_traced(const std::string& options, std::string& trace);
+// with `options` (which calls to trace, which to make fail), and given
+// `only`, on that file alone (strace -P). Sets `trace` to what strace wrote
+// of them, a call a line.
+program_run run_limity_traced(const std::string& options, std::string& trace,
+                              const std::filesystem::path& only = {});
 
 // Runs the program under test as run_limity does, with the limit file of
 // (s, t) a named pipe whose writer writes each of `writes` in turn, each
