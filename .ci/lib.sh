@@ -190,8 +190,9 @@ EOF
 # makes programs for, as Debian names it; nothing for one that Debian builds
 # for no system of (Windows).
 debian_arch_of() {
-    local target
-    target=$("$(cached "$1" CMAKE_CXX_COMPILER)" -dumpmachine)
+    local compiler target
+    compiler=$(sed -n 's/^set(CMAKE_CXX_COMPILER "\(.*\)")$/\1/p' "$1"/CMakeFiles/*/CMakeCXXCompiler.cmake)
+    target=$("$compiler" -dumpmachine)
     dpkg-architecture -t "$target" -qDEB_HOST_ARCH 2>/dev/null || true
 }
 
