@@ -187,8 +187,8 @@ EOF
 }
 
 # debian_arch_of BUILD: the machine that the build folder BUILD's compiler
-# makes programs for, as Debian names it; nothing for one that Debian builds
-# for no system of (Windows).
+# makes programs for, as Debian names it; nothing for a system that Debian
+# does not build for (Windows).
 debian_arch_of() {
     local compiler target
     compiler=$(sed -n 's/^set(CMAKE_CXX_COMPILER "\(.*\)")$/\1/p' "$1"/CMakeFiles/*/CMakeCXXCompiler.cmake)
