@@ -398,6 +398,11 @@ program_run run_limity_traced(const std::string& options, std::string& trace, co
 {
     const fs::path log = fresh_file("trace");
     std::string strace = "strace -f -qq -s 0 -o " + in_quotes(log.string()) + ' ' + options;
+    // A sanitized limity's leak check cannot work under a tracer, and would
+    // end the run with 1; every test not traced still makes it.
+    const std::string sanitizer = setting("ASAN_OPTIONS").value_or("");
+    strace +=
+        " -E " + in_quotes("ASAN_OPTIONS=" + sanitizer + (sanitizer.empty() ? "" : ":") + "detect_leaks=0");
     if (!only.empty())
         strace += " -P " + in_quotes(fs::absolute(only).string());
     const program_run run = run_limity(output_target::file, {}, strace);
