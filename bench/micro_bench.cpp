@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <random>
 #include <string>
 
@@ -28,9 +27,10 @@ void load_through_long_header(benchmark::State& state)
         << "IS = 7\nt = 250\n" + std::string(header, 'x') + "= 0.25\n";
     const fs::path previous = fs::current_path();
     fs::current_path(folder);
-    const std::unique_ptr<char[]> room(new char[read_room_size]);
+    // As the sweep keeps it.
+    alignas(read_room_alignment) static char room[read_room_size];
     for (auto _ : state)
-        benchmark::DoNotOptimize(load_cell_value(7, 250, room.get()));
+        benchmark::DoNotOptimize(load_cell_value(7, 250, room));
     fs::current_path(previous);
     fs::remove_all(folder);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));

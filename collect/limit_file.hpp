@@ -27,6 +27,11 @@ std::optional<double> read_limit(text_window& window);
 // then the block of its window, read_block_size characters each.
 constexpr std::size_t read_room_size = 2 * read_block_size;
 
+// Where the room starts: at a page, and so does each half. The system copies
+// from its page cache into a buffer that starts 16 bytes past a page, as
+// new char[] gives one this large, at a third of the rate.
+constexpr std::size_t read_room_alignment = 4096;
+
 // The cell value of (s, t): 2 - v for the limit v of its limit file. A file
 // that cannot be opened or whose read fails (a directory too) yields 0 after
 // the console message "Pliku <path>nie mozna otworzyc \n"; a file that holds
