@@ -54,6 +54,7 @@ double load_cell_value(int s, int t, char* room)
         std::fclose(file);
     }
     if (unreadable) {
+        // No blank before "nie": the message as users and their scripts know it.
         write_message("Pliku ", path, "nie mozna otworzyc \n");
         return 0.0;
     }

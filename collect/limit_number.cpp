@@ -90,8 +90,10 @@ std::int64_t saturating_add(std::int64_t a, std::int64_t b)
 }
 
 // Correct rounding to a double never depends on more than 768 significant
-// digits. Past those, a digit can only tell whether the rest is zero, so one
-// non-zero digit stands for all of them.
+// digits: it turns on the halfway points between doubles, binary fractions
+// whose exact decimals have at most 768 (the longest lie just below 2^-1022).
+// Past those, a digit can only tell whether the rest is zero, so one non-zero
+// digit stands for all of them; 800 leaves a margin.
 constexpr std::size_t kept_digits = 800;
 
 // A decimal 0.d1 d2 d3 ... x 10^exponent, d1 not 0, with the first
