@@ -42,11 +42,8 @@ double load_cell_value(int s, int t, char* room)
     bool unreadable = file == nullptr;
     std::optional<double> limit;
     if (file != nullptr) {
-        // The stream's first fill brings in as much of the file as the whole
-        // buffer holds, in one read; the window takes the characters of that
-        // fill one at a time, and the blocks past it whole.
-        std::setvbuf(file, room, _IOFBF, read_block_size);
-        text_window window{file, path, room + read_block_size, read_block_size, read_block_size};
+        // How the window reads: text_window.hpp.
+        text_window window = open_window(file, path, room, read_block_size);
         limit = read_limit(window);
         // A failed read, such as reading a directory where the system lets
         // one be opened, counts as a file that cannot be opened.

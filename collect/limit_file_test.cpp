@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cfloat>
 #include <cstring>
-#include <memory>
 
 #ifndef _WIN32
 #include <csignal>
@@ -29,11 +28,14 @@ struct read_case {
     std::optional<double> expected;
 };
 
-// Reads every case every way.
+// Reads every case every way, each way's boundary right after the last '='
+// of the text, or in its middle where it has none.
 void check_reads(const std::vector<read_case>& cases)
 {
     for (const auto& c : cases) {
-        read_every_way(c.text, [&](const text_reading& reading, const std::string& how) {
+        const std::size_t equals = c.text.rfind('=');
+        const std::size_t split = equals == std::string::npos ? c.text.size() / 2 : equals + 1;
+        read_every_way(c.text, split, [&](const text_reading& reading, const std::string& how) {
             SCOPED_TRACE("input: " + testing::PrintToString(shown_text(c.text)) + ", read " + how);
             EXPECT_FALSE(reading.failed);
             expect_reading(reading.limit, c.expected);
@@ -204,11 +206,11 @@ class load_cell_value_test : public in_temp_folder {
     // sweep does, and yields their values and the console output.
     std::pair<std::vector<double>, std::string> load(const std::vector<int>& ts)
     {
-        const std::unique_ptr<char[]> room(new char[read_room_size]);
+        alignas(read_room_alignment) static char room[read_room_size];
         std::vector<double> values;
         testing::internal::CaptureStdout();
         for (const int t : ts)
-            values.push_back(load_cell_value(2, t, room.get()));
+            values.push_back(load_cell_value(2, t, room));
         return {values, testing::internal::GetCapturedStdout()};
     }
 };

@@ -23,50 +23,6 @@ constexpr auto is_zero = [](char c) { return c == '0'; };
 // Fixed here rather than taken from a locale.
 constexpr auto is_blank = [](char c) { return (c == ' ') | (static_cast<unsigned char>(c - '\t') < 5); };
 
-// The first character in [first, last) for which `fits` does not hold.
-// Tests strides of characters as a whole first, which compilers turn into
-// vector instructions, then the stride that holds the misfit one by one.
-template <typename Fits> const char* find_misfit(const char* first, const char* last, Fits fits)
-{
-    constexpr std::ptrdiff_t stride = 32;
-    while (last - first >= stride) {
-        unsigned fitting = 0;
-        for (std::ptrdiff_t i = 0; i < stride; ++i)
-            fitting += fits(first[i]) ? 1U : 0U;
-        if (fitting != static_cast<unsigned>(stride))
-            break;
-        first += stride;
-    }
-    return std::find_if_not(first, last, fits);
-}
-
-// Takes the run of characters at the front of the window for which `fits`
-// holds and hands it to `take(first, last)` in pieces; stops at the first
-// character that does not fit, or at the end. Yields the length of the run.
-template <typename Fits, typename Take> std::int64_t take_run(text_window& window, Fits fits, Take take)
-{
-    std::int64_t length = 0;
-    while (fill_run(window, fits)) {
-        const char* const stop = find_misfit(window.next, window.end, fits);
-        take(window.next, stop);
-        length += stop - window.next;
-        const bool run_ended = stop != window.end;
-        window.next = stop;
-        if (run_ended)
-            return length;
-    }
-    return length;
-}
-
-// Takes `c` when it is the character at the front of the window.
-bool take_char(text_window& window, char c)
-{
-    if (!fill(window) || *window.next != c)
-        return false;
-    ++window.next;
-    return true;
-}
-
 // Takes a sign at the front of the window, if there is one; yields whether
 // it was '-'.
 bool take_sign(text_window& window)

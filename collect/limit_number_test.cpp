@@ -68,19 +68,21 @@ struct number_case {
 // What stands before each number: two header lines and the '='.
 constexpr std::string_view header = "a\nb\n=";
 
-// Reads every case every way, after the header, and checks the value, sign
-// of zero included, and that the reading stopped at the start of `rest`.
+// Reads every case every way, after the header, each way's boundary in the
+// middle of the number, and checks the value, sign of zero included, and
+// that the reading stopped at the start of `rest`.
 void check_numbers(const std::vector<number_case>& cases)
 {
     for (const auto& c : cases) {
-        read_every_way(
-            join({header, c.text, c.rest}), [&](const text_reading& reading, const std::string& how) {
-                SCOPED_TRACE("input: " + testing::PrintToString(shown_text(c.text)) + ", read " + how);
-                EXPECT_FALSE(reading.failed);
-                if (!expect_reading(reading.limit, c.expected))
-                    return;
-                EXPECT_EQ(reading.stop, static_cast<std::int64_t>(header.size() + c.text.size()));
-            });
+        read_every_way(join({header, c.text, c.rest}), header.size() + c.text.size() / 2,
+                       [&](const text_reading& reading, const std::string& how) {
+                           SCOPED_TRACE("input: " + testing::PrintToString(shown_text(c.text)) + ", read " +
+                                        how);
+                           EXPECT_FALSE(reading.failed);
+                           if (!expect_reading(reading.limit, c.expected))
+                               return;
+                           EXPECT_EQ(reading.stop, static_cast<std::int64_t>(header.size() + c.text.size()));
+                       });
     }
 }
 

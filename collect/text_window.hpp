@@ -1,78 +1,99 @@
 #pragma once
 
+// How limity reads a limit file
+//
+// A limit file is a C stream, read through a window on its text, the
+// characters [next, end), which the skips, the search for '=' and the runs
+// of the number all take their characters from. open_window gives the stream
+// a buffer of `half` characters, the first half of the room the sweep hands
+// in, and the window the second half as its block; the loader's half is
+// read_block_size. Characters reach the window in two ways, and no other:
+//
+// 1. One at a time (take_one_at_a_time): getc, each character only once the
+//    reader asks for it, up to the one it stops at. The first `half`
+//    characters come so, the stream's first fill: that fill is one read of
+//    as much as the stream's buffer holds, so a file that fits costs one
+//    read; and as nothing past the character after the number is asked for,
+//    a pipe whose writer keeps it open is never waited on for more. A file
+//    that is no regular file (a pipe, a device) goes on so to its end: a
+//    block read would wait for a whole block.
+// 2. In blocks (read_block): past the first fill of a regular file, fread
+//    of a whole block into the window, searched in place, at the rate the
+//    system copies.
+//
+// Which of the two goes on past the first fill is asked of the file system
+// there, once: only a long file pays for the question. Every piece of text
+// is searched one way, find_misfit. A failed read looks like the end of the
+// text here; the stream's error flag tells it apart.
+
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 // The size of the C stream's own buffer for a limit file, and of the blocks
 // a long limit file is read in: a typical file comes in with one read, and a
 // long one in few.
 constexpr std::size_t read_block_size = std::size_t{64} * 1024;
 
-// The text of a C stream opened for reading, taken in pieces from
-// [next, end).
-//
-// The first `one_by_one` characters are taken one at a time with getc, each
-// only once the reader has asked for it: the stream fills its buffer with a
-// single read of what the file holds, and a reader that asks for no
-// character past the one after the number never makes it read again. So a
-// file that fits the stream's buffer costs one read, and a pipe whose writer
-// keeps it open is never waited on for text that the reader does not need.
-// Past those, a regular file comes in whole blocks, read with fread and
-// searched in place, at the rate memory reads; any other file (a pipe, a
-// device) goes on one character at a time, since fread waits until its
-// block is full.
-//
-// A failed read looks like the end of the text here; the stream's error
-// flag tells it apart.
+// How the window takes text in.
+enum class window_mode {
+    first_fill,    // one at a time, while the stream's first fill lasts
+    blocks,        // a regular file, past its first fill
+    one_at_a_time, // any other file, past its first fill
+};
+
 struct text_window {
     std::FILE* file;
-    const char* path;       // the file's name, asked whether it is a regular file
+    const char* path;       // asked, past the first fill, whether it is a regular file
     char* block;            // `block_size` characters of room
-    std::size_t block_size; // at least 1
-    std::size_t one_by_one; // characters still to be taken one at a time
+    std::size_t block_size; // the stream's buffer holds as many
+    window_mode mode;
+    std::size_t first_fill_left; // characters of the first fill still to come
     const char* next = block;
     const char* end = block;
 };
 
-// Takes the next piece of text into the window, which is used up: one
-// character while characters are taken one at a time, else a whole block.
-// Yields false at the end of the text, or when a read fails.
-bool refill(text_window& window);
-
-// Past the last character to be taken one at a time: goes on one at a time
-// for ever unless the file is a regular file.
-void choose_how_to_read_on(text_window& window);
-
-// Counts `count` characters taken one at a time.
-inline void count_taken_one_by_one(text_window& window, std::size_t count)
+// The window on `file`, a stream that nothing has read yet, named `path`:
+// gives the stream the first `half` characters of `room` as its buffer, and
+// the window the next `half` as its block.
+inline text_window open_window(std::FILE* file, const char* path, char* room, std::size_t half)
 {
-    window.one_by_one -= count;
-    if (window.one_by_one == 0 && count > 0)
-        choose_how_to_read_on(window);
+    std::setvbuf(file, room, _IOFBF, half);
+    return {file, path, room + half, half, window_mode::first_fill, half};
 }
 
-// Makes the next piece of text available when the window is used up. Yields
-// false at the end of the text, or when a read fails.
-inline bool fill(text_window& window)
+// The first character in [first, last) for which `fits` does not hold.
+// Tests strides of characters as a whole first, which compilers turn into
+// vector instructions (as fast as memchr at 128 characters, and twice as
+// slow at 32), then the stride that holds the misfit one by one.
+template <typename Fits> const char* find_misfit(const char* first, const char* last, Fits fits)
 {
-    return window.next != window.end || refill(window);
+    constexpr std::ptrdiff_t stride = 128;
+    while (last - first >= stride) {
+        unsigned char fitting = 1;
+        for (std::ptrdiff_t i = 0; i < stride; ++i)
+            fitting &= static_cast<unsigned char>(fits(first[i]));
+        if (fitting == 0)
+            break;
+        first += stride;
+    }
+    return std::find_if_not(first, last, fits);
 }
 
-// Makes the next piece of text available as fill does, and while characters
-// are taken one at a time, takes as many at once as a reader of a run of
-// characters for which `fits` holds asks for: each that fits, then the first
-// that does not.
-template <typename Fits> bool fill_run(text_window& window, Fits fits)
+// The first way: takes characters with getc into the block, each that fits,
+// then the first that does not, while the first fill lasts or for good.
+// Yields false at the end of the text.
+template <typename Fits> bool take_one_at_a_time(text_window& window, Fits fits)
 {
-    if (window.next != window.end)
-        return true;
-    if (window.one_by_one == 0)
-        return refill(window);
+    std::size_t most = window.block_size;
+    if (window.mode == window_mode::first_fill)
+        most = std::min(most, window.first_fill_left);
     char* const first = window.block;
-    char* const last = first + std::min(window.block_size, window.one_by_one);
     char* end = first;
-    while (end != last) {
+    while (end != first + most) {
         const int c = std::getc(window.file);
         if (c == EOF)
             break;
@@ -80,12 +101,71 @@ template <typename Fits> bool fill_run(text_window& window, Fits fits)
         if (!fits(static_cast<char>(c)))
             break;
     }
-    count_taken_one_by_one(window, static_cast<std::size_t>(end - first));
+    if (window.mode == window_mode::first_fill) {
+        window.first_fill_left -= static_cast<std::size_t>(end - first);
+        if (window.first_fill_left == 0) {
+            std::error_code error;
+            window.mode = std::filesystem::is_regular_file(window.path, error) ? window_mode::blocks
+                                                                               : window_mode::one_at_a_time;
+        }
+    }
     window.next = first;
     window.end = end;
     return end != first;
 }
 
+// The second way: a whole block. Yields false at the end of the text.
+inline bool read_block(text_window& window)
+{
+    const std::size_t size = std::fread(window.block, 1, window.block_size, window.file);
+    window.next = window.block;
+    window.end = window.block + size;
+    return size > 0;
+}
+
+// Makes the next piece of text available when the window is used up, for a
+// reader of a run of characters for which `fits` holds: a whole block, or
+// one at a time as far as the run goes and the first character past it.
+// Yields false at the end of the text, or when a read fails.
+template <typename Fits> bool fill(text_window& window, Fits fits)
+{
+    if (window.next != window.end)
+        return true;
+    return window.mode == window_mode::blocks ? read_block(window) : take_one_at_a_time(window, fits);
+}
+
+// Takes the run of characters at the front of the window for which `fits`
+// holds and hands it to `take(first, last)` in pieces; stops at the first
+// character that does not fit, or at the end. Yields the length of the run.
+template <typename Fits, typename Take> std::int64_t take_run(text_window& window, Fits fits, Take take)
+{
+    std::int64_t length = 0;
+    while (fill(window, fits)) {
+        const char* const stop = find_misfit(window.next, window.end, fits);
+        take(window.next, stop);
+        length += stop - window.next;
+        const bool run_ended = stop != window.end;
+        window.next = stop;
+        if (run_ended)
+            return length;
+    }
+    return length;
+}
+
+// Takes `c` when it is the character at the front of the window.
+inline bool take_char(text_window& window, char c)
+{
+    if (!fill(window, [](char) { return false; }) || *window.next != c)
+        return false;
+    ++window.next;
+    return true;
+}
+
 // Reads through the first `delimiter`; yields false when the text ends
 // first. A long text costs the same time per character however long it is.
-bool skip_through(text_window& window, char delimiter);
+inline bool skip_through(text_window& window, char delimiter)
+{
+    take_run(
+        window, [delimiter](char c) { return c != delimiter; }, [](const char*, const char*) {});
+    return take_char(window, delimiter);
+}

@@ -23,16 +23,17 @@
 namespace {
 
 // Reads `text` as the loader reads a limit file, from memory: a file per
-// input would cost more than all the checks. Past the characters taken one
-// at a time, the window reads on in whole blocks, as from a regular file: it
-// is told the name of one, this program's own.
-text_reading read_back(const std::string& text, reading_geometry geometry = loader_geometry)
+// input would cost more than all the checks. Past the first fill of `half`
+// characters, taken one at a time, the window reads on in whole blocks, as
+// from a regular file: it is told the name of one, this program's own. A
+// small half has short inputs cross both ways of reading, and many blocks.
+text_reading read_back(const std::string& text, std::size_t half = read_block_size)
 {
     std::string copy = text; // fmemopen wants room it may write to
     std::FILE* const in = fmemopen(copy.data(), copy.size(), "rb");
     if (in == nullptr)
         return {};
-    return read_limit_through(in, "/proc/self/exe", geometry);
+    return read_limit_through(in, "/proc/self/exe", half);
 }
 
 void fail(const char* what, const std::string& text)
@@ -136,10 +137,10 @@ void check_against_from_chars(const std::string& text)
         return;
     std::size_t expected_end = 0;
     const std::optional<double> expected = from_chars_reading(text, expected_end);
-    // As the loader reads, and through small blocks after a few characters
+    // As the loader reads, and through blocks of 7 after as many characters
     // taken one at a time.
-    for (const reading_geometry geometry : {loader_geometry, reading_geometry{7, 7, 3}}) {
-        const text_reading reading = read_back(number_header + text, geometry);
+    for (const std::size_t half : {read_block_size, std::size_t{7}}) {
+        const text_reading reading = read_back(number_header + text, half);
         if (!same_reading(reading.limit, expected))
             fail("read a number other than from_chars", text);
         if (reading.limit && reading.stop != static_cast<std::int64_t>(number_header.size() + expected_end))
@@ -147,11 +148,11 @@ void check_against_from_chars(const std::string& text)
     }
 }
 
-// Padded numbers run to thousands of characters: past the first few, they
+// Padded numbers run to thousands of characters: past the first 64, they
 // are read in whole blocks.
 std::optional<double> read_text(const std::string& text)
 {
-    return read_back(number_header + text, {4096, 4096, 16}).limit;
+    return read_back(number_header + text, 64).limit;
 }
 
 // Builds a number from the input: a sign, up to 40 digits with or without a

@@ -1,5 +1,6 @@
 #include "test_support.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -232,28 +233,42 @@ fs::path fresh_file(const std::string& kind)
 
 } // namespace
 
-void read_every_way(const std::string& text,
+void read_every_way(const std::string& text, std::size_t split,
                     const std::function<void(const text_reading& reading, const std::string& how)>& check)
 {
+    // The padding that puts the character at `split` at a multiple of the
+    // first fill's size: its end, where the text is shorter than that.
+    const std::size_t half = read_block_size;
+    const std::size_t to_boundary = (half - std::min(split, text.size()) % half) % half;
     struct way {
-        const char* how;
-        reading_geometry geometry;
+        std::string how;
+        std::size_t padding;
+        bool regular;
     };
     const way ways[] = {
-        {"as the loader reads", loader_geometry},
-        {"one character at a time", one_at_a_time},
-        {"through a stream buffer and blocks of 1, the first character alone", {1, 1, 1}},
-        {"through a stream buffer and blocks of 7, the first 3 alone", {7, 7, 3}},
-        {"through a stream buffer of 4096 and blocks of 7, none alone", {4096, 7, 0}},
-        {"through a stream buffer of 7 and blocks of 4096, the first 10 alone", {7, 4096, 10}},
+        {"as the loader reads", 0, true},
+        {"as the loader reads, the character at " + std::to_string(split) + " first after the first fill",
+         to_boundary, true},
+        {"as the loader reads, the character at " + std::to_string(split) + " first in a later block",
+         to_boundary + half, true},
+        {"one at a time past the first fill, as from a pipe, from the character at " + std::to_string(split),
+         to_boundary, false},
     };
     const fs::path file = fresh_file("text");
-    ASSERT_NO_FATAL_FAILURE(write_bytes(file, text));
     for (const way& w : ways) {
+        ASSERT_NO_FATAL_FAILURE(write_bytes(file, std::string(w.padding, 'p') + text));
         std::FILE* const in = std::fopen(file.string().c_str(), "rb");
         ASSERT_NE(in, nullptr) << "cannot read " << file;
-        const text_reading reading = read_limit_through(in, file.string().c_str(), w.geometry);
+        // A folder is no regular file.
+        const std::string path = (w.regular ? file : file.parent_path()).string();
+        text_reading reading = read_limit_through(in, path.c_str());
         ASSERT_GE(reading.stop, 0) << "cannot tell where the reading of " << file << " stopped";
+        // Taken one at a time, nothing past the character after the stop is
+        // asked of the file, which a pipe would wait on.
+        if (!w.regular || reading.delivered <= static_cast<std::int64_t>(half)) {
+            EXPECT_LE(reading.delivered - reading.stop, 1) << "asked the file for more, read " << w.how;
+        }
+        reading.stop -= static_cast<std::int64_t>(w.padding);
         check(reading, w.how);
     }
     fs::remove(file);

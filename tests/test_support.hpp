@@ -58,12 +58,15 @@ std::string shown_text(const std::string& text);
 // both hold a value, for a caller that checks more about the reading.
 bool expect_reading(const std::optional<double>& actual, const std::optional<double>& expected);
 
-// Reads `text` back with read_limit every way, and hands each reading to
-// `check`: as the loader reads, one character at a time as from a pipe, and
-// through stream buffers and blocks of 1, 7 and 4096 characters, taking
-// none, a few or many of them one at a time first, so that the reading
-// crosses many refills and the change to whole blocks. `how` says which.
-void read_every_way(const std::string& text,
+// Reads `text` back with read_limit once through each way the reader
+// takes text in, and hands each reading to `check`, its stop counted from the
+// start of `text`: as the loader reads it; with more characters in its first
+// line, so that the character at `split` comes first after the stream's
+// first fill, then first in a block after another block, as the loader reads
+// on in blocks; and with it first after the first fill of a file that is no
+// regular file, which the reader reads on one at a time, as from a pipe.
+// `how` says which.
+void read_every_way(const std::string& text, std::size_t split,
                     const std::function<void(const text_reading& reading, const std::string& how)>& check);
 
 // The limit file of (s, t) as the program names it: "./IS<s>_t<t>/limit.txt".
