@@ -36,12 +36,13 @@ commit_change() {
 # failed_tests LOG: the names of the tests that ctest's output LOG reports
 # as failed, one a line, sorted.
 failed_tests() {
-    sed -n 's/^[[:space:]]*[0-9]* - \([^ ]*\) (Failed)$/\1/p' "$1" | sort -u
+    # Newer ctest writes the test's labels after it.
+    sed -n 's/^[[:space:]]*[0-9]* - \([^ ]*\) (Failed)\([[:space:]].*\)\{0,1\}$/\1/p' "$1" | sort -u
 }
 # skipped_tests LOG: the names of the tests that ctest's output LOG reports
 # as skipped, one a line, sorted.
 skipped_tests() {
-    sed -n 's/^[[:space:]]*[0-9]* - \([^ ]*\) (Skipped)$/\1/p' "$1" | sort -u
+    sed -n 's/^[[:space:]]*[0-9]* - \([^ ]*\) (Skipped)\([[:space:]].*\)\{0,1\}$/\1/p' "$1" | sort -u
 }
 # tests_of BUILD LABEL: the names of the tests of the build folder BUILD
 # that carry LABEL, one a line, sorted.

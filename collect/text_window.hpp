@@ -42,7 +42,7 @@
 constexpr std::size_t read_block_size = std::size_t{64} * 1024;
 
 // How the window takes text in.
-enum class window_mode {
+enum class window_mode : std::uint8_t {
     first_fill,    // one at a time, while the stream's first fill lasts
     blocks,        // a regular file, past its first fill
     one_at_a_time, // any other file, past its first fill
