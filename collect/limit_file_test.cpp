@@ -348,12 +348,8 @@ TEST_F(load_cell_value_test, read_that_fails_after_the_first_blocks)
         close(reading_done[1]);
         const int limit_file = open("IS2_t5/limit.txt", O_WRONLY);
         const std::string text = "a\nb\n" + std::string(3 * read_block_size, 'x');
-        for (std::size_t written = 0; limit_file >= 0 && written < text.size();) {
-            const ssize_t count = write(limit_file, text.data() + written, text.size() - written);
-            if (count <= 0)
-                _exit(2);
-            written += static_cast<std::size_t>(count);
-        }
+        if (limit_file < 0 || !write_whole(limit_file, text))
+            _exit(2);
         // Interrupts the reader every 20 ms until the reading is done, for a
         // minute at most.
         pollfd done{reading_done[0], POLLIN, 0};

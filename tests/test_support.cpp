@@ -397,6 +397,19 @@ program_run run_limity_reader_leaves()
 }
 #endif
 
+#ifndef _WIN32
+bool write_whole(int descriptor, std::string_view text)
+{
+    for (std::size_t written = 0; written < text.size();) {
+        const ssize_t count = write(descriptor, text.data() + written, text.size() - written);
+        if (count <= 0)
+            return false;
+        written += static_cast<std::size_t>(count);
+    }
+    return true;
+}
+#endif
+
 #ifdef __linux__
 std::string why_no_strace()
 {
@@ -442,12 +455,8 @@ program_run run_limity_with_pipe_writer(int s, int t, const std::vector<std::str
         if (end < 0)
             _exit(1);
         for (const std::string& text : writes) {
-            for (std::size_t written = 0; written < text.size();) {
-                const ssize_t count = write(end, text.data() + written, text.size() - written);
-                if (count <= 0)
-                    _exit(1);
-                written += static_cast<std::size_t>(count);
-            }
+            if (!write_whole(end, text))
+                _exit(1);
             // Until limity has taken all of it, and a little longer, so
             // that it has read what it can before the next write.
             int unread = 1;

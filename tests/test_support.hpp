@@ -118,6 +118,12 @@ std::string full_device();
 // program_run::output is the line the reader took.
 program_run run_limity_reader_leaves();
 
+#ifndef _WIN32
+// Writes the whole of `text` to `descriptor`, as many writes as that takes;
+// yields whether it got all of it in. Safe in a child after a fork.
+bool write_whole(int descriptor, std::string_view text);
+#endif
+
 #ifdef __linux__
 // Why the program under test cannot run under strace here, or "" when it
 // can: strace must be installed and allowed to trace, and the program a
