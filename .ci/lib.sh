@@ -26,23 +26,20 @@ tree_copy() {
     git ls-files -z | while IFS= read -r -d '' file; do
         if [ -e "$file" ]; then printf '%s\0' "$file"; fi
     done | tar --null -T - -cf - | tar -C "$copied_tree" -xf -
-    (cd "$copied_tree" && git init -q && git add -A && git -c user.name=CI -c user.email=ci@localhost commit -qm "$2")
+    git -C "$copied_tree" init -q
+    commit_all "$copied_tree" "$2"
 }
-# commit_change TREE: commits what a control changed in TREE, a tree_copy.
-commit_change() {
-    (cd "$1" && git -c user.name=CI -c user.email=ci@localhost commit -qam "a control's change")
+# commit_all TREE MESSAGE: commits every file of the git work tree TREE, as
+# CI, whoever runs it.
+commit_all() {
+    (cd "$1" && git add -A && git -c user.name=CI -c user.email=ci@localhost commit -qm "$2")
 }
 
-# failed_tests LOG: the names of the tests that ctest's output LOG reports
-# as failed, one a line, sorted.
-failed_tests() {
+# reported_tests LOG HOW: the names of the tests that ctest's output LOG
+# lists as HOW (Failed, Skipped), one a line, sorted.
+reported_tests() {
     # Newer ctest writes the test's labels after it.
-    sed -n 's/^[[:space:]]*[0-9]* - \([^ ]*\) (Failed)\([[:space:]].*\)\{0,1\}$/\1/p' "$1" | sort -u
-}
-# skipped_tests LOG: the names of the tests that ctest's output LOG reports
-# as skipped, one a line, sorted.
-skipped_tests() {
-    sed -n 's/^[[:space:]]*[0-9]* - \([^ ]*\) (Skipped)\([[:space:]].*\)\{0,1\}$/\1/p' "$1" | sort -u
+    sed -n "s/^[[:space:]]*[0-9]* - \([^ ]*\) ($2)\([[:space:]].*\)\{0,1\}$/\1/p" "$1" | sort -u
 }
 # tests_of BUILD LABEL: the names of the tests of the build folder BUILD
 # that carry LABEL, one a line, sorted.
