@@ -2,12 +2,15 @@
 # the top-level CMakeLists.txt.
 #
 # Install components, so that each package takes what its kind wants:
-# - program: limity, its man page, the heat map script, and the README with
-#   the heat map it shows; what a plain `cmake --install` installs;
+# - program: limity, its man page, the heat map script, and the heat map
+#   that the README shows;
+# - readme: the README, as it stands;
 # - license: LICENSE, for the archives (.tar.gz and .zip);
-# - debian: Debian's copyright file and changelog, for the .deb.
-# The last two are left out of a plain install, which a distribution's own
-# packaging (dh_installdocs, say) completes with files of its own.
+# - debian: Debian's copyright file and changelog, and the README compressed
+#   as Debian compresses its documents, for the .deb.
+# A plain `cmake --install` installs the first two; the last two are left
+# out, for a distribution's own packaging (dh_installdocs, say) completes
+# it with files of its own.
 include(GNUInstallDirs)
 
 option(LIMITY_RELOCATABLE
@@ -59,7 +62,7 @@ if(CMAKE_OBJCOPY AND NOT WIN32 AND NOT APPLE)
                       \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${program_dir}/limity\" COMMAND_ERROR_IS_FATAL ANY)
     endif()" COMPONENT program)
 endif()
-install(FILES README.md DESTINATION ${doc_dir} COMPONENT program)
+install(FILES README.md DESTINATION ${doc_dir} COMPONENT readme)
 install(FILES docs/heatmap.png DESTINATION ${doc_dir}/docs COMPONENT program)
 install(FILES tools/heatmap.gp DESTINATION ${script_dir} COMPONENT program)
 install(FILES LICENSE DESTINATION ${doc_dir} COMPONENT license EXCLUDE_FROM_ALL)
@@ -88,9 +91,11 @@ if(NOT WIN32)
   string(REPLACE "-" "\\-" LIMITY_MAN_SCRIPT_FILE "${LIMITY_MAN_SCRIPT_FILE}")
   configure_file(limity.1.in limity.1 @ONLY)
 
-  # Debian wants the man page and the changelog compressed without time
-  # stamps, and a copyright file in its own machine-readable form.
+  # Debian wants the man page, the changelog and the README (as dh_compress
+  # does every document past 4 KiB) compressed without time stamps, and a
+  # copyright file in its own machine-readable form.
   configure_file(${LIMITY_CHANGELOG} changelog @ONLY)
+  configure_file(README.md README.md COPYONLY)
   file(READ LICENSE license)
   string(FIND "${license}" "Permission is hereby granted" terms_start)
   string(SUBSTRING "${license}" ${terms_start} -1 LIMITY_LICENSE_TERMS)
@@ -99,7 +104,7 @@ if(NOT WIN32)
   string(REPLACE "\n" "\n " LIMITY_LICENSE_TERMS "${LIMITY_LICENSE_TERMS}")
   configure_file(packaging/copyright.in copyright @ONLY)
   set(compressed)
-  foreach(page limity.1 changelog)
+  foreach(page limity.1 changelog README.md)
     add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/${page}.gz
       COMMAND ${CMAKE_COMMAND} -D GZIP=${LIMITY_GZIP} -D INPUT=${PROJECT_BINARY_DIR}/${page}
               -D OUTPUT=${PROJECT_BINARY_DIR}/${page}.gz -P ${PROJECT_SOURCE_DIR}/packaging/gzip.cmake
@@ -110,7 +115,7 @@ if(NOT WIN32)
   add_custom_target(compressed_docs ALL DEPENDS ${compressed})
 
   install(FILES ${PROJECT_BINARY_DIR}/limity.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)
-  install(FILES ${PROJECT_BINARY_DIR}/copyright ${PROJECT_BINARY_DIR}/changelog.gz
+  install(FILES ${PROJECT_BINARY_DIR}/copyright ${PROJECT_BINARY_DIR}/changelog.gz ${PROJECT_BINARY_DIR}/README.md.gz
           DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
 endif()
 
@@ -134,7 +139,7 @@ set(CPACK_STRIP_FILES ON)
 # makes; packaging/build-packages installs the same ones to check the
 # package's files against.
 set(LIMITY_DEB_COMPONENTS program debian)
-set(LIMITY_ARCHIVE_COMPONENTS program license)
+set(LIMITY_ARCHIVE_COMPONENTS program readme license)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/cpack_options.cmake)
 configure_file(packaging/cpack_options.cmake.in cpack_options.cmake @ONLY)
 # The packages a plain `cpack` makes, unless CPACK_GENERATOR is set, as each
