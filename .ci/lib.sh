@@ -326,3 +326,27 @@ find_hardening_options() {
 }
 called_functions() { nm -D --undefined-only "$1" | awk '{print $NF}' | sort; }
 deb_flags() { (export DEB_BUILD_MAINT_OPTIONS=hardening=+all && dpkg-buildflags --get "$1"); }
+# links_resolve README: every link of README (Markdown, gzipped or not) to a
+# file, its anchor dropped, names one that README's own folder holds.
+links_resolve() {
+    local target folder links
+    [ -f "$1" ] || fail "there is no $1"
+    folder=$(dirname "$1")
+    links=$(zcat -f "$1" | grep -oE '\]\([^)]+\)' | sed 's/^](//;s/)$//')
+    [ -n "$links" ] || fail "$1 has no link, not even to its picture"
+    while read -r target; do
+        target=${target%%#*}
+        [ -n "$target" ] && [[ $target != *://* ]] || continue
+        [ -e "$folder/$target" ] || fail "$1 links $target, which its package lacks"
+    done <<<"$links"
+    echo "$1: every link names a file that it comes with"
+}
+# readme_block README LEAD: the indented lines of README (CR LF or LF) after
+# the first line that starts with LEAD, up to the blank line that ends them,
+# their indent taken off.
+readme_block() {
+    tr -d '\r' <"$1" | awk -v lead="$2" '
+        !found && index($0, lead) == 1 { found = 1; next }
+        found && /^    / { sub(/^    /, ""); print; inside = 1; next }
+        found && inside { exit }'
+}
