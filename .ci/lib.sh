@@ -341,6 +341,12 @@ links_resolve() {
     done <<<"$links"
     echo "$1: every link names a file that it comes with"
 }
+# readme_command PATTERN: the first of the README's indented lines that
+# PATTERN (a sed regular expression) matches whole, its indent taken off: a
+# command of the README, to run as it stands.
+readme_command() {
+    sed -n "s/^    \($1\)$/\1/p" README.md | head -n1
+}
 # readme_block README LEAD: the indented lines of README (CR LF or LF) after
 # the first line that starts with LEAD, up to the blank line that ends them,
 # their indent taken off.
