@@ -116,6 +116,7 @@ allow_skips_of() {
         for counted in limit_file_of_60_kib_is_read_at_once messages_are_written_in_blocks_of_4_kib; do
             skips+=("limity_run.$counted=it counts system calls, which through qemu are the emulator's")
         done
+        skips+=("limity_run.every_address_space_limit_from_the_least_it_starts_in=the limit would bind qemu instead")
         # Where / is no mount point (a chroot), there is none to keep
         # private, and qemu's emulator cannot make the detached tmpfs that
         # the full-disk tests use instead.
@@ -127,6 +128,8 @@ allow_skips_of() {
         fi
     elif [ "$(cached "$build" LIMITY_PORTABLE)" = ON ]; then
         skips+=("limity_run.table_whose_close_fails=nothing can be preloaded into a static limity")
+    elif [ "$(cached "$build" LIMITY_SANITIZE)" = ON ]; then
+        skips+=("limity_run.every_address_space_limit_from_the_least_it_starts_in=a sanitized build cannot run under an address-space limit")
     fi
     allow_skips "$build" "${skips[@]}"
 }

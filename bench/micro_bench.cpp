@@ -42,8 +42,13 @@ void format_table(benchmark::State& state)
     limit_grid grid{};
     for (std::size_t i = 0; i < grid.size(); ++i)
         grid[i] = 2.0 - static_cast<double>(i) / 977.0;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(format_limit_table(grid));
+    table_row row;
+    for (auto _ : state) {
+        for (int t = t_first; t <= t_last; t += t_step) {
+            benchmark::DoNotOptimize(format_table_row(grid, t, row));
+            benchmark::ClobberMemory();
+        }
+    }
 }
 BENCHMARK(format_table);
 

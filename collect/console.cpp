@@ -3,10 +3,13 @@
 #include <csignal>
 #include <cstdio>
 
-void keep_running_without_a_reader()
+void keep_running_when_writes_fail()
 {
 #ifdef SIGPIPE
     std::signal(SIGPIPE, SIG_IGN); // the write then fails with EPIPE
+#endif
+#ifdef SIGXFSZ
+    std::signal(SIGXFSZ, SIG_IGN); // the write then fails with EFBIG
 #endif
 }
 
@@ -21,11 +24,10 @@ void buffer_messages()
     std::setvbuf(stdout, block, _IOFBF, sizeof block);
 }
 
-void write_message(const char* first, const char* second, const char* third)
+void write_message(std::initializer_list<const char*> pieces)
 {
-    std::fputs(first, stdout);
-    std::fputs(second, stdout);
-    std::fputs(third, stdout);
+    for (const char* const piece : pieces)
+        std::fputs(piece, stdout);
 }
 
 bool messages_delivered()
@@ -34,7 +36,9 @@ bool messages_delivered()
     return std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
 }
 
-void report_lost_messages()
+void report_lost_messages(const char* unsaid)
 {
+    if (unsaid != nullptr)
+        std::fputs(unsaid, stderr);
     std::fputs("Nie mozna wypisac komunikatow \n", stderr);
 }

@@ -43,7 +43,7 @@ double load_cell_value(int s, int t, char* room)
     std::optional<double> limit;
     if (file != nullptr) {
         // How the window reads: text_window.hpp.
-        text_window window = open_window(file, path, room, read_block_size);
+        text_window window = open_window(file, room, read_block_size);
         limit = read_limit(window);
         // A failed read, such as reading a directory where the system lets
         // one be opened, counts as a file that cannot be opened.
@@ -52,11 +52,11 @@ double load_cell_value(int s, int t, char* room)
     }
     if (unreadable) {
         // No blank before "nie": the message as users and their scripts know it.
-        write_message("Pliku ", path, "nie mozna otworzyc \n");
+        write_message({"Pliku ", path, "nie mozna otworzyc \n"});
         return 0.0;
     }
     if (!limit) {
-        write_message("W pliku ", path, " brak liczby \n");
+        write_message({"W pliku ", path, " brak liczby \n"});
         return 0.0;
     }
     return 2.0 - *limit;

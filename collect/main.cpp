@@ -11,7 +11,7 @@
 
 int main()
 {
-    keep_running_without_a_reader();
+    keep_running_when_writes_fail();
     buffer_messages();
     limit_grid grid{};
     collect_limits(grid);
@@ -19,9 +19,11 @@ int main()
     // opened: with standard output closed the table may get its descriptor,
     // and a message flushed later would land in the table.
     const bool sweep_messages_delivered = messages_delivered();
-    const bool table_written = write_limit_table(grid);
+    const table_outcome table = write_limit_table(grid);
     const bool all_delivered = messages_delivered() && sweep_messages_delivered;
+    // Where standard output failed, the table's fate is told on standard
+    // error as well: the user must learn that there is no table.
     if (!all_delivered)
-        report_lost_messages();
-    return table_written && all_delivered ? EXIT_SUCCESS : EXIT_FAILURE;
+        report_lost_messages(table_message(table));
+    return table == table_outcome::written && all_delivered ? EXIT_SUCCESS : EXIT_FAILURE;
 }

@@ -14,27 +14,27 @@
 //    characters come so, the stream's first fill: that fill is one read of
 //    as much as the stream's buffer holds, so a file that fits costs one
 //    read; and as nothing past the character after the number is asked for,
-//    a pipe whose writer keeps it open is never waited on for more. A file
-//    that is no regular file (a pipe, a device) goes on so to its end: a
-//    block read would wait for a whole block.
-// 2. In blocks (read_block): past the first fill of a regular file, fread
-//    of a whole block into the window, searched in place, at the rate the
-//    system copies.
+//    a pipe whose writer keeps it open is never waited on for more. A
+//    stream that cannot tell its position (a pipe, a terminal) goes on so to
+//    its end: a block read would wait for a whole block.
+// 2. In blocks (read_block): past the first fill of a stream that can tell
+//    its position, fread of a whole block into the window, searched in
+//    place, at the rate the system copies.
 //
-// Which of the two goes on past the first fill is asked of the file system
-// there, once: only a long file pays for the question. Whichever way it came,
-// the window's text is searched for a run of the number by find_misfit, and
-// for a single character, the end of a line or the '=', by memchr. A failed
-// read looks like the end of the text here; the stream's error flag tells it
-// apart.
+// Which of the two goes on past the first fill is asked of the stream there,
+// once: only a long file pays for the question. A stream that can tell its
+// position is a file whose reads never wait for a writer, such as a regular
+// file. Asking the stream takes no memory, as asking the file system by the
+// file's path would. Whichever way it came, the window's text is searched
+// for a run of the number by find_misfit, and for a single character, the
+// end of a line or the '=', by memchr. A failed read looks like the end of
+// the text here; the stream's error flag tells it apart.
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 // The size of the C stream's own buffer for a limit file, and of the blocks
 // a long limit file is read in: a typical file comes in with one read, and a
@@ -44,13 +44,12 @@ constexpr std::size_t read_block_size = std::size_t{64} * 1024;
 // How the window takes text in.
 enum class window_mode : std::uint8_t {
     first_fill,    // one at a time, while the stream's first fill lasts
-    blocks,        // a regular file, past its first fill
-    one_at_a_time, // any other file, past its first fill
+    blocks,        // a stream that can tell its position, past its first fill
+    one_at_a_time, // any other stream, past its first fill
 };
 
 struct text_window {
     std::FILE* file;
-    const char* path;       // asked, past the first fill, whether it is a regular file
     char* block;            // `block_size` characters of room
     std::size_t block_size; // the stream's buffer holds as many
     window_mode mode;
@@ -59,13 +58,13 @@ struct text_window {
     const char* end = block;
 };
 
-// The window on `file`, a stream that nothing has read yet, named `path`:
-// gives the stream the first `half` characters of `room` as its buffer, and
-// the window the next `half` as its block.
-inline text_window open_window(std::FILE* file, const char* path, char* room, std::size_t half)
+// The window on `file`, a stream that nothing has read yet: gives the
+// stream the first `half` characters of `room` as its buffer, and the window
+// the next `half` as its block.
+inline text_window open_window(std::FILE* file, char* room, std::size_t half)
 {
     std::setvbuf(file, room, _IOFBF, half);
-    return {file, path, room + half, half, window_mode::first_fill, half};
+    return {file, room + half, half, window_mode::first_fill, half};
 }
 
 // The first character in [first, last) for which `fits` does not hold.
@@ -106,11 +105,8 @@ template <typename Fits> bool take_one_at_a_time(text_window& window, Fits fits)
     }
     if (window.mode == window_mode::first_fill) {
         window.first_fill_left -= static_cast<std::size_t>(end - first);
-        if (window.first_fill_left == 0) {
-            std::error_code error;
-            window.mode = std::filesystem::is_regular_file(window.path, error) ? window_mode::blocks
-                                                                               : window_mode::one_at_a_time;
-        }
+        if (window.first_fill_left == 0)
+            window.mode = std::ftell(window.file) >= 0 ? window_mode::blocks : window_mode::one_at_a_time;
     }
     window.next = first;
     window.end = end;

@@ -25,15 +25,15 @@ namespace {
 // Reads `text` as the loader reads a limit file, from memory: a file per
 // input would cost more than all the checks. Past the first fill of `half`
 // characters, taken one at a time, the window reads on in whole blocks, as
-// from a regular file: it is told the name of one, this program's own. A
-// small half has short inputs cross both ways of reading, and many blocks.
+// from a regular file: a stream on memory can tell its position. A small
+// half has short inputs cross both ways of reading, and many blocks.
 text_reading read_back(const std::string& text, std::size_t half = read_block_size)
 {
     std::string copy = text; // fmemopen wants room it may write to
     std::FILE* const in = fmemopen(copy.data(), copy.size(), "rb");
     if (in == nullptr)
         return {};
-    return read_limit_through(in, "/proc/self/exe", half);
+    return read_limit_through(in, half);
 }
 
 void fail(const char* what, const std::string& text)

@@ -2,34 +2,39 @@
 
 #include "collect/console.hpp"
 
-#include <array>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
-void append_limit_number(std::string& text, double value)
+char* format_limit_number(char* at, double value)
 {
-    // "-1.23457e+308" is the longest form; to_chars cannot run out of room.
-    std::array<char, 24> field{};
-    const auto result =
-        std::to_chars(field.data(), field.data() + field.size(), value, std::chars_format::general, 6);
-    text.append(field.data(), result.ptr);
+    // Six significant digits never take more than field_room characters.
+    return std::to_chars(at, at + field_room, value, std::chars_format::general, 6).ptr;
 }
 
-std::string format_limit_table(const limit_grid& grid)
+std::size_t format_table_row(const limit_grid& grid, int t, table_row& row)
 {
-    std::string text;
-    text.reserve(std::size_t{t_count} * (is_count * 14 + 1));
-    for (int t = t_first; t <= t_last; t += t_step) {
-        for (int s = is_first; s <= is_last; ++s) {
-            append_limit_number(text, grid[cell_index(s, t)]);
-            text += ' ';
-        }
-        text += '\n';
+    char* end = row.data();
+    for (int s = is_first; s <= is_last; ++s) {
+        end = format_limit_number(end, grid[cell_index(s, t)]);
+        *end++ = ' ';
     }
-    return text;
+    *end++ = '\n';
+    return static_cast<std::size_t>(end - row.data());
+}
+
+const char* table_message(table_outcome outcome)
+{
+    switch (outcome) {
+    case table_outcome::not_created:
+        return "Pliku limity.dat nie mozna otworzyc \n";
+    case table_outcome::not_written:
+        return "Pliku limity.dat nie mozna zapisac \n";
+    case table_outcome::written:
+        break;
+    }
+    return nullptr;
 }
 
 namespace {
@@ -37,7 +42,8 @@ namespace {
 // Leaves no part of a table that failed: removes the file; or, where the
 // table's name is a symbolic link, which is the user's, keeps the link and
 // empties the file it points to. A device or pipe it points to holds nothing
-// to empty.
+// to empty. (A name this short is held in the path itself, where paths are
+// of char: asking takes no memory.)
 void discard_partial_table()
 {
     std::error_code error;
@@ -45,26 +51,42 @@ void discard_partial_table()
         std::remove(table_file_name);
         return;
     }
-    if (std::filesystem::is_regular_file(table_file_name, error))
-        std::ofstream(table_file_name, std::ios::trunc).close();
+    if (!std::filesystem::is_regular_file(table_file_name, error))
+        return;
+    if (std::FILE* const emptied = std::fopen(table_file_name, "w"))
+        std::fclose(emptied);
+}
+
+// Writes the rows of `grid` to `table` and closes it; yields whether every
+// write and the close succeeded.
+bool write_rows(const limit_grid& grid, std::FILE* table)
+{
+    // Room for the largest table, given rather than taken: the table goes
+    // out in one write.
+    static char block[t_count * sizeof(table_row)];
+    std::setvbuf(table, block, _IOFBF, sizeof block);
+    table_row row;
+    for (int t = t_first; t <= t_last; t += t_step)
+        std::fwrite(row.data(), 1, format_table_row(grid, t, row), table);
+    // NFS reports a failed write only at the close.
+    const bool flushed = std::fflush(table) == 0 && std::ferror(table) == 0;
+    return std::fclose(table) == 0 && flushed;
 }
 
 } // namespace
 
-bool write_limit_table(const limit_grid& grid)
+table_outcome write_limit_table(const limit_grid& grid)
 {
-    const std::string table = format_limit_table(grid);
-    std::ofstream out(table_file_name); // text mode: CR LF where the platform wants it
-    if (!out.is_open()) {
-        write_message("Pliku ", table_file_name, " nie mozna otworzyc \n");
-        return false;
-    }
-    out.write(table.data(), static_cast<std::streamsize>(table.size()));
-    out.close();
-    if (out.fail()) {
-        write_message("Pliku ", table_file_name, " nie mozna zapisac \n");
+    // Text mode: CR LF where the platform wants it.
+    std::FILE* const table = std::fopen(table_file_name, "w");
+    table_outcome outcome = table_outcome::written;
+    if (table == nullptr) {
+        outcome = table_outcome::not_created;
+    } else if (!write_rows(grid, table)) {
+        outcome = table_outcome::not_written;
         discard_partial_table(); // a partial table must not pass for a result
-        return false;
     }
-    return true;
+    if (const char* const message = table_message(outcome))
+        write_message({message});
+    return outcome;
 }

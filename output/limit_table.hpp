@@ -2,26 +2,49 @@
 
 #include "collect/limit_grid.hpp"
 
-#include <string>
+#include <array>
+#include <cstddef>
+#include <cstdint>
 
 // The name of the table file, in the working directory.
 constexpr const char* table_file_name = "limity.dat";
 
-// Appends `value` as a table field writes it: six significant digits, fixed
-// notation for decimal exponents -4..5 and exponent notation otherwise, no
-// trailing zeros ("1.75", "-0.5", "1e-05", "1.25e+06"), whatever the C
-// runtime's own formatting would do.
-void append_limit_number(std::string& text, double value);
+// The most characters a field takes: "-1.23457e+308".
+constexpr std::size_t field_room = 13;
 
-// The text of the table: one row per t value (5, 10, ..., 500), in each row
-// one field per IS value (2, ..., 13), every field followed by a blank and
-// every row by "\n".
-std::string format_limit_table(const limit_grid& grid);
+// Writes `value` at `at`, which has room for field_room characters, as a
+// table field writes it: six significant digits, fixed notation for decimal
+// exponents -4..5 and exponent notation otherwise, no trailing zeros
+// ("1.75", "-0.5", "1e-05", "1.25e+06"), whatever the C runtime's own
+// formatting would do. Yields the end of what it wrote.
+char* format_limit_number(char* at, double value);
+
+// Room for the text of a row: every field, each followed by a blank, and
+// the "\n".
+using table_row = std::array<char, is_count * (field_room + 1) + 1>;
+
+// Writes the row of the table for the t value `t` into `row`: one field per
+// IS value (is_first, ..., is_last), every field followed by a blank, then
+// "\n". Yields its length.
+std::size_t format_table_row(const limit_grid& grid, int t, table_row& row);
+
+// What became of the table.
+enum class table_outcome : std::uint8_t {
+    written,     // whole
+    not_created, // it could not be opened
+    not_written, // a write or the close failed
+};
+
+// The console message of `outcome`: "Pliku limity.dat nie mozna otworzyc \n"
+// for a table not created, "Pliku limity.dat nie mozna zapisac \n" for one
+// not written; nullptr for a table written whole.
+const char* table_message(table_outcome outcome);
 
 // Writes the table of `grid` to "limity.dat" in text mode, replacing any
-// earlier file. When the file cannot be created, prints "Pliku limity.dat nie
-// mozna otworzyc \n"; when writing or closing it fails, prints "Pliku
-// limity.dat nie mozna zapisac \n" and removes the incomplete file; where
+// earlier file: a row per t value (t_first, ..., t_last), as
+// format_table_row writes it. Prints the message of its outcome. When
+// writing or closing it fails, removes the incomplete file; where
 // "limity.dat" is a symbolic link, it keeps the link and empties the file it
-// points to instead. Yields whether the table was written whole.
-bool write_limit_table(const limit_grid& grid);
+// points to instead. Takes no memory that it could lack but the stream's
+// own, without which the table is not created.
+table_outcome write_limit_table(const limit_grid& grid);

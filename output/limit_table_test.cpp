@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(append_limit_number, six_significant_digits_in_general_notation)
+TEST(format_limit_number, six_significant_digits_in_general_notation)
 {
     const std::vector<std::pair<double, std::string>> cases = {
         {0.0, "0"},
@@ -32,34 +32,45 @@ TEST(append_limit_number, six_significant_digits_in_general_notation)
         {1234567.0, "1.23457e+06"},
         {-2.5e-7, "-2.5e-07"},
         {1e100, "1e+100"},
+        // The longest fields fill the room.
         {DBL_MAX, "1.79769e+308"},
         {-DBL_MAX, "-1.79769e+308"},
-        {4.9406564584124654e-324, "4.94066e-324"},
+        {-4.9406564584124654e-324, "-4.94066e-324"},
     };
     for (const auto& [value, expected] : cases) {
-        std::string text = "x";
-        append_limit_number(text, value);
-        EXPECT_EQ(text, "x" + expected) << "value: " << value;
+        char field[field_room];
+        const char* const end = format_limit_number(field, value);
+        EXPECT_EQ(std::string(field, static_cast<std::size_t>(end - field)), expected) << "value: " << value;
     }
 }
 
-TEST(format_limit_table, grid_of_zeros)
+// The whole table of `grid`, row by row.
+std::string table_of(const limit_grid& grid)
+{
+    std::string table;
+    table_row row;
+    for (int t = t_first; t <= t_last; t += t_step)
+        table.append(row.data(), format_table_row(grid, t, row));
+    return table;
+}
+
+TEST(format_table_row, grid_of_zeros)
 {
     limit_grid grid{};
     std::string expected;
     for (int row = 0; row < 100; ++row)
         expected += "0 0 0 0 0 0 0 0 0 0 0 0 \n";
-    EXPECT_EQ(format_limit_table(grid), expected);
+    EXPECT_EQ(table_of(grid), expected);
 }
 
-TEST(format_limit_table, rows_by_t_and_fields_by_is_value)
+TEST(format_table_row, rows_by_t_and_fields_by_is_value)
 {
     // The cell of (s, t) holds s * 1000 + t, so every field names its cell.
     limit_grid grid{};
     for (int s = 2; s <= 13; ++s)
         for (int t = 5; t <= 500; t += 5)
             grid[static_cast<std::size_t>((s - 2) * 100 + t / 5 - 1)] = s * 1000 + t;
-    const std::string table = format_limit_table(grid);
+    const std::string table = table_of(grid);
 
     std::vector<std::string> rows;
     for (std::size_t begin = 0, end; (end = table.find('\n', begin)) != std::string::npos; begin = end + 1)
@@ -69,6 +80,19 @@ TEST(format_limit_table, rows_by_t_and_fields_by_is_value)
     EXPECT_EQ(rows[1], "2010 3010 4010 5010 6010 7010 8010 9010 10010 11010 12010 13010 \n");
     EXPECT_EQ(rows[99], "2500 3500 4500 5500 6500 7500 8500 9500 10500 11500 12500 13500 \n");
     EXPECT_EQ(table.size(), rows.size() * rows[0].size()) << "nothing but the rows";
+}
+
+TEST(format_table_row, longest_fields_fill_the_row)
+{
+    limit_grid grid{};
+    grid.fill(-DBL_MAX);
+    table_row row;
+    row.fill('#');
+    ASSERT_EQ(format_table_row(grid, t_first, row), row.size());
+    std::string expected;
+    for (int s = is_first; s <= is_last; ++s)
+        expected += "-1.79769e+308 ";
+    EXPECT_EQ(std::string(row.data(), row.size()), expected + "\n");
 }
 
 } // namespace

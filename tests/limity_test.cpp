@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <regex>
 #include <sstream>
 
 #ifdef __linux__
@@ -436,17 +437,40 @@ TEST_F(output_fault, a_full_device_with_no_message_to_write)
     EXPECT_EQ(read_bytes("limity.dat"), in_text_mode(expected.table));
 }
 
-// The one message lost is the table's own, written after the sweep.
-TEST_F(output_fault, a_full_device_and_a_table_that_cannot_be_created)
+// Standard output and the table both fail: what standard output lost of the
+// table, standard error tells as well, before the loss of the messages.
+TEST_F(output_fault, standard_output_and_the_table_both_fail)
 {
     SKIP_WITHOUT_A_FULL_DEVICE();
-    write_full_grid({});
-    fs::create_directory("limity.dat");
-    const program_run run = run_limity(output_target::full_device);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.errors, in_text_mode(messages_lost));
-    EXPECT_TRUE(fs::is_directory("limity.dat"));
-    EXPECT_TRUE(fs::is_empty("limity.dat"));
+    struct both_case {
+        const char* what;
+        output_target output;
+        bool table_links_to_a_full_device; // else limity.dat is a folder, which cannot be opened
+        const char* table_message;
+    };
+    std::vector<both_case> cases = {
+        {"a full device, a table that cannot be created", output_target::full_device, false,
+         "Pliku limity.dat nie mozna otworzyc \n"},
+    };
+#ifndef _WIN32
+    cases.push_back({"a full device, a table that cannot be written", output_target::full_device, true,
+                     "Pliku limity.dat nie mozna zapisac \n"});
+    if (why_descriptor_1_is_taken().empty())
+        cases.push_back({"no standard output, a table that cannot be created", output_target::closed, false,
+                         "Pliku limity.dat nie mozna otworzyc \n"});
+#endif
+    write_full_grid();
+    for (const both_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.table_links_to_a_full_device)
+            fs::create_symlink(full_device(), "limity.dat");
+        else
+            fs::create_directory("limity.dat");
+        const program_run run = run_limity(c.output);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.errors, in_text_mode(std::string(c.table_message) + messages_lost));
+        fs::remove("limity.dat");
+    }
 }
 
 #ifndef _WIN32
@@ -496,6 +520,157 @@ TEST_F(limity_run, table_that_links_to_a_pipe_whose_reader_leaves)
     EXPECT_EQ(run.status, 1) << "124 is the timeout's: limity waited on the pipe";
     EXPECT_EQ(run.output, in_text_mode(expected.output + "Pliku limity.dat nie mozna zapisac \n"));
     EXPECT_TRUE(fs::is_symlink("limity.dat")) << "the link is the user's";
+}
+#endif
+
+#ifndef _WIN32
+// Skips the test for a Windows program: it has no signal for the limit on
+// the size of files to set aside, so under wine the limit ends wine.
+#define SKIP_FOR_A_WINDOWS_PROGRAM_UNDER_A_FILE_SIZE_LIMIT()                                                 \
+    if (program_is_for_windows())                                                                            \
+    GTEST_SKIP() << "a Windows program has no signal for the limit on the size of files to set aside: "     \
+                    "under wine, the limit ends wine"
+
+// The limit on the size of the files a job writes, as batch systems set one:
+// 4 KiB, in the POSIX shell's blocks of 512 bytes. A write past it fails as
+// any failed write does, rather than end limity.
+const char* const file_size_limit = "ulimit -f 8 &&";
+
+// A table larger than the limit is not written, and no part of it is left:
+// a file is removed, and a symbolic link kept, with what it points to
+// emptied.
+TEST_F(limity_run, table_larger_than_the_file_size_limit)
+{
+    SKIP_FOR_A_WINDOWS_PROGRAM_UNDER_A_FILE_SIZE_LIMIT();
+    const expected_run expected = write_full_grid();
+    ASSERT_GT(expected.table.size(), 4096u);
+    ASSERT_LT(expected.output.size(), 4096u);
+    for (const bool link : {false, true}) {
+        SCOPED_TRACE(link ? "limity.dat a link to results.dat" : "limity.dat a file");
+        // An earlier table, which the failed one must not leave in part.
+        write_bytes(link ? "results.dat" : "limity.dat", expected.table);
+        if (link)
+            fs::create_symlink("results.dat", "limity.dat");
+        const program_run run = run_limity(output_target::file, {}, file_size_limit);
+        EXPECT_EQ(run.status, 1) << "153 is that of a limity ended by the limit's signal";
+        EXPECT_EQ(run.output, expected.output + "Pliku limity.dat nie mozna zapisac \n");
+        EXPECT_EQ(run.errors, "");
+        if (link) {
+            EXPECT_TRUE(fs::is_symlink("limity.dat")) << "the link is the user's";
+            EXPECT_EQ(read_bytes("results.dat"), "") << "no part of the table is left";
+        } else {
+            EXPECT_FALSE(fs::exists("limity.dat")) << "the incomplete table is removed";
+        }
+        fs::remove("limity.dat");
+        fs::remove("results.dat");
+    }
+}
+
+// Standard output a file under the limit: the messages past it are lost,
+// and said to be; a table that fits is written whole, and one that does not
+// is told of on standard error too.
+TEST_F(output_fault, messages_larger_than_the_file_size_limit)
+{
+    SKIP_FOR_A_WINDOWS_PROGRAM_UNDER_A_FILE_SIZE_LIMIT();
+    {
+        SCOPED_TRACE("no limit file: the messages past the limit, a table within it");
+        ASSERT_GT(all_missing().size(), 4096u);
+        ASSERT_LT(zero_table().size(), 4096u);
+        const program_run run = run_limity(output_target::file, {}, file_size_limit);
+        EXPECT_EQ(run.status, 1) << "153 is that of a limity ended by the limit's signal";
+        EXPECT_LE(run.output.size(), 4096u);
+        EXPECT_EQ(run.output, all_missing().substr(0, run.output.size()));
+        EXPECT_EQ(run.errors, messages_lost);
+        EXPECT_EQ(read_bytes("limity.dat"), zero_table());
+    }
+    {
+        SCOPED_TRACE("the first 90 files missing: the messages and the table past the limit");
+        fs::remove("limity.dat");
+        const expected_run expected = write_grid_missing_its_start();
+        ASSERT_GT(expected.output.size(), 4096u);
+        ASSERT_GT(expected.table.size(), 4096u);
+        const program_run run = run_limity(output_target::file, {}, file_size_limit);
+        EXPECT_EQ(run.status, 1) << "153 is that of a limity ended by the limit's signal";
+        EXPECT_EQ(run.errors, std::string("Pliku limity.dat nie mozna zapisac \n") + messages_lost);
+        EXPECT_FALSE(fs::exists("limity.dat")) << "the incomplete table is removed";
+    }
+}
+#endif
+
+#ifdef __linux__
+// Whether `text` is nothing but lines of the console messages that limity
+// may write on standard output, or, with `on_errors`, on standard error.
+bool only_documented_messages(const std::string& text, bool on_errors)
+{
+    static const std::regex output_line(
+        R"((Pliku \./IS[0-9]+_t[0-9]+/limit\.txtnie mozna otworzyc |W pliku \./IS[0-9]+_t[0-9]+/limit\.txt brak liczby |Pliku limity\.dat nie mozna (otworzyc|zapisac) ))");
+    static const std::regex error_line(R"((Pliku limity\.dat nie mozna (otworzyc|zapisac) |Nie mozna wypisac komunikatow ))");
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (!std::regex_match(line, on_errors ? error_line : output_line))
+            return false;
+    }
+    return text.empty() || text.back() == '\n';
+}
+
+// Under a limit on its address space, as batch systems set one for a job,
+// limity never aborts: from the least limit under which it starts to one
+// under which it runs as without a limit, every run ends with 0 or 1 and
+// nothing but its own messages. A file it lacks the memory to open counts as
+// one that cannot be opened, and a table as one that cannot be created.
+TEST_F(limity_run, every_address_space_limit_from_the_least_it_starts_in)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a sanitized build cannot run under an address-space limit: its shadow memory alone is "
+                    "larger than any";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "a sanitized build cannot run under an address-space limit: its shadow memory alone is "
+                    "larger than any";
+#endif
+#endif
+    if (!program_runner().empty())
+        GTEST_SKIP() << "limity runs through " << program_runner() << ", which the limit would bind instead";
+    SKIP_WITHOUT_STRACE(false);
+    const expected_run expected = write_full_grid();
+    const auto run_under = [&](std::size_t kib, bool& started) {
+        fs::remove("limity.dat");
+        return run_limity_in_address_space(kib, started);
+    };
+    // The least limit under which limity starts, to a page.
+    std::size_t starts = 1 << 20; // 1 GiB
+    bool started = false;
+    const program_run free_run = run_under(starts, started);
+    ASSERT_TRUE(started) << "limity does not start within 1 GiB";
+    ASSERT_EQ(free_run.status, 0) << free_run.errors;
+    ASSERT_EQ(free_run.output, expected.output);
+    ASSERT_EQ(read_bytes("limity.dat"), expected.table);
+    for (std::size_t none = 0; starts - none > 4;) {
+        const std::size_t middle = (none + starts) / 2;
+        run_under(middle, started);
+        (started ? starts : none) = middle;
+    }
+    // From there, a page at a time, up to the first limit under which it
+    // runs as without one.
+    std::size_t runs = 0;
+    for (std::size_t kib = starts;; kib += 4, ++runs) {
+        SCOPED_TRACE("under " + std::to_string(kib) + " KiB");
+        const program_run run = run_under(kib, started);
+        EXPECT_TRUE(started) << "limity started under less";
+        EXPECT_TRUE(run.status == 0 || run.status == 1) << "status " << run.status << "\n" << run.errors;
+        EXPECT_TRUE(only_documented_messages(run.output, false)) << shown_text(run.output);
+        EXPECT_TRUE(only_documented_messages(run.errors, true)) << run.errors;
+        if (run.status == 0) {
+            EXPECT_EQ(read_bytes("limity.dat").size(), expected.table.size()) << "a table, whole";
+        }
+        const bool as_without_a_limit =
+            run.status == 0 && run.output == expected.output && read_bytes("limity.dat") == expected.table;
+        if (as_without_a_limit || testing::Test::HasFailure() || runs == 1000)
+            break;
+    }
+    EXPECT_LT(runs, 1000u) << "limity did not run as without a limit within 4 MiB more than it starts in";
+    std::printf("limity starts under %zu KiB, and runs as without a limit under %zu KiB more\n", starts,
+                runs * 4);
 }
 #endif
 

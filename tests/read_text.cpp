@@ -5,22 +5,23 @@
 #include <cstdio>
 #include <vector>
 
-text_reading read_limit_through(std::FILE* in, const char* path, std::size_t half)
+text_reading read_limit_through(std::FILE* in, std::size_t half)
 {
     // Kept from one reading to the next, as the sweep keeps its room: the
     // fuzzer reads many a text.
     static std::vector<char> room;
     if (room.size() < 2 * half)
         room.resize(2 * half);
-    text_window window = open_window(in, path, room.data(), half);
+    text_window window = open_window(in, room.data(), half);
     text_reading reading;
     reading.limit = read_limit(window);
     reading.failed = std::ferror(in) != 0;
+    reading.held = window.end - window.next;
     // What the stream has delivered, less what the window holds unread.
     const long delivered = std::ftell(in);
     if (delivered >= 0) {
         reading.delivered = delivered;
-        reading.stop = delivered - (window.end - window.next);
+        reading.stop = delivered - reading.held;
     }
     std::fclose(in);
     return reading;

@@ -233,6 +233,33 @@ fs::path fresh_file(const std::string& kind)
 
 } // namespace
 
+namespace {
+
+#ifdef __GLIBC__
+// A stream on `file` that cannot tell its position, as a pipe cannot, and
+// gets one character a read, as from a writer that writes them one by one:
+// what it has delivered, counted here, is what the reader took from it.
+struct unseekable {
+    std::FILE* file;
+    std::int64_t delivered = 0;
+};
+
+std::FILE* open_unseekable(unseekable& source)
+{
+    cookie_io_functions_t functions{};
+    functions.read = [](void* cookie, char* buffer, std::size_t size) -> ssize_t {
+        auto& from = *static_cast<unseekable*>(cookie);
+        const std::size_t count = size == 0 ? 0 : std::fread(buffer, 1, 1, from.file);
+        from.delivered += static_cast<std::int64_t>(count);
+        return static_cast<ssize_t>(count);
+    };
+    functions.close = [](void* cookie) { return std::fclose(static_cast<unseekable*>(cookie)->file); };
+    return fopencookie(&source, "rb", functions);
+}
+#endif
+
+} // namespace
+
 void read_every_way(const std::string& text, std::size_t split,
                     const std::function<void(const text_reading& reading, const std::string& how)>& check)
 {
@@ -243,29 +270,45 @@ void read_every_way(const std::string& text, std::size_t split,
     struct way {
         std::string how;
         std::size_t padding;
-        bool regular;
+        bool seekable;
     };
-    const way ways[] = {
+    std::vector<way> ways = {
         {"as the loader reads", 0, true},
         {"as the loader reads, the character at " + std::to_string(split) + " first after the first fill",
          to_boundary, true},
         {"as the loader reads, the character at " + std::to_string(split) + " first in a later block",
          to_boundary + half, true},
-        {"one at a time past the first fill, as from a pipe, from the character at " + std::to_string(split),
-         to_boundary, false},
     };
+#ifdef __GLIBC__
+    ways.push_back(
+        {"one at a time past the first fill, as from a pipe, from the character at " + std::to_string(split),
+         to_boundary, false});
+#endif
     const fs::path file = fresh_file("text");
     for (const way& w : ways) {
         ASSERT_NO_FATAL_FAILURE(write_bytes(file, std::string(w.padding, 'p') + text));
-        std::FILE* const in = std::fopen(file.string().c_str(), "rb");
+        std::FILE* in = std::fopen(file.string().c_str(), "rb");
         ASSERT_NE(in, nullptr) << "cannot read " << file;
-        // A folder is no regular file.
-        const std::string path = (w.regular ? file : file.parent_path()).string();
-        text_reading reading = read_limit_through(in, path.c_str());
+        text_reading reading;
+#ifdef __GLIBC__
+        unseekable source{in};
+        if (!w.seekable) {
+            in = open_unseekable(source);
+            ASSERT_NE(in, nullptr) << "cannot make a stream that cannot seek";
+        }
+        reading = read_limit_through(in);
+        if (!w.seekable) {
+            EXPECT_LT(reading.delivered, 0) << "the stream told its position";
+            reading.delivered = source.delivered;
+            reading.stop = reading.delivered - reading.held;
+        }
+#else
+        reading = read_limit_through(in);
+#endif
         ASSERT_GE(reading.stop, 0) << "cannot tell where the reading of " << file << " stopped";
         // Taken one at a time, nothing past the character after the stop is
         // asked of the file, which a pipe would wait on.
-        if (!w.regular || reading.delivered <= static_cast<std::int64_t>(half)) {
+        if (!w.seekable || reading.delivered <= static_cast<std::int64_t>(half)) {
             EXPECT_LE(reading.delivered - reading.stop, 1) << "asked the file for more, read " << w.how;
         }
         reading.stop -= static_cast<std::int64_t>(w.padding);
@@ -435,6 +478,19 @@ program_run run_limity_traced(const std::string& options, std::string& trace, co
         strace += " -P " + in_quotes(fs::absolute(only).string());
     const program_run run = run_limity(output_target::file, {}, strace);
     trace = read_bytes(log);
+    fs::remove(log);
+    return run;
+}
+
+program_run run_limity_in_address_space(std::size_t kib, bool& started)
+{
+    const fs::path log = fresh_file("trace");
+    // Only the calls traced stop limity.
+    const std::string strace =
+        "strace -f -qq --seccomp-bpf -e trace=rt_sigaction -o " + in_quotes(log.string());
+    const program_run run = run_program("prlimit", {"--as=" + std::to_string(kib * 1024), program_under_test()},
+                                        output_target::file, {}, strace);
+    started = read_bytes(log).find("rt_sigaction(SIGPIPE, {sa_handler=SIG_IGN") != std::string::npos;
     fs::remove(log);
     return run;
 }

@@ -63,9 +63,11 @@ bool expect_reading(const std::optional<double>& actual, const std::optional<dou
 // start of `text`: as the loader reads it; with more characters in its first
 // line, so that the character at `split` comes first after the stream's
 // first fill, then first in a block after another block, as the loader reads
-// on in blocks; and with it first after the first fill of a file that is no
-// regular file, which the reader reads on one at a time, as from a pipe.
-// `how` says which.
+// on in blocks; and with it first after the first fill of a stream that
+// cannot tell its position, which the reader reads on one at a time, as from
+// a pipe whose writer writes a character at a time (where the C library can
+// make such a stream: glibc's; no limit file on Windows is a pipe). `how`
+// says which.
 void read_every_way(const std::string& text, std::size_t split,
                     const std::function<void(const text_reading& reading, const std::string& how)>& check);
 
@@ -137,6 +139,14 @@ std::string why_no_strace();
 // of them, a call a line.
 program_run run_limity_traced(const std::string& options, std::string& trace,
                               const std::filesystem::path& only = {});
+
+// Runs the program under test as run_limity does, with its address space
+// limited to `kib` KiB (prlimit --as), under strace, which the limit does not
+// bind. Sets `started` to whether limity reached its own code, which first
+// has a write to a pipe without a reader fail rather than end it: whether
+// it set SIGPIPE to be ignored. A program the limit stops before that
+// cannot start at all there.
+program_run run_limity_in_address_space(std::size_t kib, bool& started);
 
 // Runs the program under test as run_limity does, with the limit file of
 // (s, t) a named pipe whose writer writes each of `writes` in turn, each
