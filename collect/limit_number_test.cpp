@@ -62,19 +62,21 @@ const double smallest = 4.9406564584124654e-324;
 struct number_case {
     std::string text;
     std::optional<double> expected;
-    std::string rest; // what follows the number, left unread
+    std::string rest;      // what follows the number, left unread
+    std::size_t split = 0; // where in `text` each way's boundary falls; 0 for its middle
 };
 
 // What stands before each number: two header lines and the '='.
 constexpr std::string_view header = "a\nb\n=";
 
 // Reads every case every way, after the header, each way's boundary in the
-// middle of the number, and checks the value, sign of zero included, and
+// middle of the number or where the case puts it, and checks the value, sign of zero included, and
 // that the reading stopped at the start of `rest`.
 void check_numbers(const std::vector<number_case>& cases)
 {
     for (const auto& c : cases) {
-        read_every_way(join({header, c.text, c.rest}), header.size() + c.text.size() / 2,
+        const std::size_t split = c.split == 0 ? c.text.size() / 2 : c.split;
+        read_every_way(join({header, c.text, c.rest}), header.size() + split,
                        [&](const text_reading& reading, const std::string& how) {
                            SCOPED_TRACE("input: " + testing::PrintToString(shown_text(c.text)) + ", read " +
                                         how);
@@ -143,6 +145,20 @@ TEST(scan_number, long_numbers_are_correctly_rounded)
         {join({times(power_of_five(1075), (std::uint64_t{1} << 54) - 1), "e-1075"}), 0x1p-1021, ""},
         // A third, to 20,000 digits.
         {join({"0.", std::string(20000, '3')}), 1.0 / 3.0, ""},
+    });
+}
+
+// A digit past those kept that is not 0 decides a tie, however the text
+// comes in: here it is the last of a piece, and only zeros follow in the
+// next, which must not make the reader forget it.
+TEST(scan_number, a_deciding_digit_at_the_end_of_a_piece)
+{
+    const std::string tie_above_one = "1.00000000000000011102230246251565404236316680908203125";
+    const std::string above_one = join({tie_above_one, zeros(800), "1"});
+    const std::string above_midpoint = join({subnormal_midpoint_digits, zeros(100), "1"});
+    check_numbers({
+        {join({above_one, zeros(3000)}), 1.0000000000000002, "\n", above_one.size()},
+        {join({above_midpoint, zeros(3000), "e-4176"}), 3 * smallest, "", above_midpoint.size()},
     });
 }
 
