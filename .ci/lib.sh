@@ -134,6 +134,39 @@ allow_skips_of() {
     allow_skips "$build" "${skips[@]}"
 }
 
+# allow_skips_under_wine BUILD: allow_skips with the skips of a Windows
+# limity.exe run under wine by the tests of BUILD, a build for this machine.
+allow_skips_under_wine() {
+    local counted skips=() not_its_own="limity.exe runs under wine, whose system calls are not limity's own"
+    for counted in limit_file_fault.a_read_that_fails limity_run.limit_file_of_60_kib_is_read_at_once \
+        limity_run.messages_are_written_in_blocks_of_4_kib output_fault.a_write_that_fails_once; do
+        skips+=("$counted=$not_its_own")
+    done
+    for counted in limity_run.table_larger_than_the_file_size_limit output_fault.messages_larger_than_the_file_size_limit; do
+        skips+=("$counted=a Windows program has no signal for the limit on the size of files to set aside")
+    done
+    local test
+    for test in disk_that_fills_while_the_table_is_written table_that_links_to_a_file_on_a_disk_that_fills; do
+        skips+=("small_disk.$test=wine's server opens the files, and would not see the test's own mount")
+    done
+    allow_skips "$1" "${skips[@]}" \
+        "limity_run.every_address_space_limit_from_the_least_it_starts_in=the limit would bind wine instead" \
+        "limity_run.table_whose_close_fails=limity runs through wine, which a preloaded library would not reach" \
+        "limity_run.table_that_links_to_a_pipe_whose_reader_leaves=wine's server opens the pipe for reading too"
+}
+# suite_under_wine PROGRAM: the end-to-end suite of build/, this machine's
+# build, run against the Windows limity.exe PROGRAM under wine, by the
+# command docs/testing.md gives for it, with the skips that it allows.
+suite_under_wine() {
+    local command
+    command=$(sed -n 's/^    \(LIMITY_EXE="$PWD\/zip\/limity.exe" LIMITY_RUNNER=wine ctest --test-dir build .*\)$/\1/p' docs/testing.md)
+    [ -n "$command" ] || fail "docs/testing.md gives no command that runs the suite of build/ against limity.exe under wine"
+    echo "-- the end-to-end suite of build/ against $1, as docs/testing.md runs it: $command"
+    default_build
+    bash -c "${command/\$PWD\/zip\/limity.exe/$1} --output-on-failure --parallel 8"
+    allow_skips_under_wine build
+}
+
 # suite_against LABEL PROGRAM BUILD: the end-to-end suite of the build folder
 # BUILD run against PROGRAM, with the skips that BUILD allows. A Windows
 # build's tests name the host's files as drive Z:.

@@ -496,6 +496,9 @@ TEST_F(limity_run, table_that_links_to_a_full_device)
 // wait for another reader for ever.
 TEST_F(limity_run, table_that_links_to_a_pipe_whose_reader_leaves)
 {
+    if (program_is_for_windows())
+        GTEST_SKIP() << "wine's server opens the pipe for reading as well as writing, so the pipe never loses "
+                        "its reader and a write that fills it waits for ever; no file on Windows is such a pipe";
     const expected_run expected = write_full_grid();
     ASSERT_EQ(mkfifo("pipe", 0600), 0) << std::strerror(errno);
     fs::create_symlink("pipe", "limity.dat");

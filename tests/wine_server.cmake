@@ -1,12 +1,29 @@
-# The wine that the Windows build's tests run under, set up once per test run
-# in a prefix of the build's own, so that nothing needs preparing by hand and
-# the user's ~/.wine is never touched.
+# The wine that the tests run limity.exe under, set up once per test run in a
+# prefix of the build's own, so that nothing needs preparing by hand and the
+# user's ~/.wine is never touched.
 # ACTION=start: starts one persistent wine server for PREFIX (made if need be)
 # and lets wineboot set the prefix up. Their output goes to LOG, not to the
 # test's pipes: wine's service processes outlive the command that started
 # them, and a pipe they hold open would keep ctest waiting.
 # ACTION=stop: stops that server and every wine process of the prefix.
-# Needs WINE and WINESERVER, the paths of wine's loader and server.
+# WINE and WINESERVER are the paths of wine's loader and server. WINE empty:
+# the environment's LIMITY_RUNNER when it names wine, its server found beside
+# it; with no such runner there is no wine to set up, and both do nothing.
+if(WINE STREQUAL "")
+  get_filename_component(runner_name "$ENV{LIMITY_RUNNER}" NAME)
+  if(NOT runner_name MATCHES "^wine")
+    message(STATUS "limity runs under no wine here: nothing to ${ACTION}")
+    return()
+  endif()
+  find_program(runner_wine NAMES "$ENV{LIMITY_RUNNER}" NO_CACHE)
+  get_filename_component(wine_folder "${runner_wine}" DIRECTORY)
+  find_program(runner_wineserver NAMES wineserver wineserver64 HINTS ${wine_folder} PATHS /usr/lib/wine NO_CACHE)
+  if(NOT runner_wine OR NOT runner_wineserver)
+    message(FATAL_ERROR "LIMITY_RUNNER names $ENV{LIMITY_RUNNER}, but no such wine and its server are here")
+  endif()
+  set(WINE ${runner_wine})
+  set(WINESERVER ${runner_wineserver})
+endif()
 set(ENV{WINEPREFIX} ${PREFIX})
 set(ENV{WINEDEBUG} -all)
 set(ENV{WINEDLLOVERRIDES} "mscoree,mshtml=") # no Mono or Gecko set-up
