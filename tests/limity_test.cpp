@@ -497,8 +497,9 @@ TEST_F(limity_run, table_that_links_to_a_full_device)
 TEST_F(limity_run, table_that_links_to_a_pipe_whose_reader_leaves)
 {
     if (program_is_for_windows())
-        GTEST_SKIP() << "wine's server opens the pipe for reading as well as writing, so the pipe never loses "
-                        "its reader and a write that fills it waits for ever; no file on Windows is such a pipe";
+        GTEST_SKIP()
+            << "wine's server opens the pipe for reading as well as writing, so the pipe never loses "
+               "its reader and a write that fills it waits for ever; no file on Windows is such a pipe";
     const expected_run expected = write_full_grid();
     ASSERT_EQ(mkfifo("pipe", 0600), 0) << std::strerror(errno);
     fs::create_symlink("pipe", "limity.dat");
@@ -531,7 +532,7 @@ TEST_F(limity_run, table_that_links_to_a_pipe_whose_reader_leaves)
 // the size of files to set aside, so under wine the limit ends wine.
 #define SKIP_FOR_A_WINDOWS_PROGRAM_UNDER_A_FILE_SIZE_LIMIT()                                                 \
     if (program_is_for_windows())                                                                            \
-    GTEST_SKIP() << "a Windows program has no signal for the limit on the size of files to set aside: "     \
+    GTEST_SKIP() << "a Windows program has no signal for the limit on the size of files to set aside: "      \
                     "under wine, the limit ends wine"
 
 // The limit on the size of the files a job writes, as batch systems set one:
@@ -607,7 +608,8 @@ bool only_documented_messages(const std::string& text, bool on_errors)
 {
     static const std::regex output_line(
         R"((Pliku \./IS[0-9]+_t[0-9]+/limit\.txtnie mozna otworzyc |W pliku \./IS[0-9]+_t[0-9]+/limit\.txt brak liczby |Pliku limity\.dat nie mozna (otworzyc|zapisac) ))");
-    static const std::regex error_line(R"((Pliku limity\.dat nie mozna (otworzyc|zapisac) |Nie mozna wypisac komunikatow ))");
+    static const std::regex error_line(
+        R"((Pliku limity\.dat nie mozna (otworzyc|zapisac) |Nie mozna wypisac komunikatow ))");
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
         if (!std::regex_match(line, on_errors ? error_line : output_line))

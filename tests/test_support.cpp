@@ -488,8 +488,9 @@ program_run run_limity_in_address_space(std::size_t kib, bool& started)
     // Only the calls traced stop limity.
     const std::string strace =
         "strace -f -qq --seccomp-bpf -e trace=rt_sigaction -o " + in_quotes(log.string());
-    const program_run run = run_program("prlimit", {"--as=" + std::to_string(kib * 1024), program_under_test()},
-                                        output_target::file, {}, strace);
+    const program_run run =
+        run_program("prlimit", {"--as=" + std::to_string(kib * 1024), program_under_test()},
+                    output_target::file, {}, strace);
     started = read_bytes(log).find("rt_sigaction(SIGPIPE, {sa_handler=SIG_IGN") != std::string::npos;
     fs::remove(log);
     return run;
