@@ -21,7 +21,7 @@ char* format_limit_number(char* at, double value);
 
 // Room for the text of a row: every field, each followed by a blank, and
 // the "\n".
-using table_row = std::array<char, is_count*(field_room + 1) + 1>;
+using table_row = std::array<char, (field_room + 1) * is_count + 1>;
 
 // Writes the row of the table for the t value `t` into `row`: one field per
 // IS value (is_first, ..., is_last), every field followed by a blank, then
