@@ -42,9 +42,10 @@ reported_tests() {
     sed -n "s/^[[:space:]]*[0-9]* - \([^ ]*\) ($2)\([[:space:]].*\)\{0,1\}$/\1/p" "$1" | sort -u
 }
 # tests_of BUILD LABEL: the names of the tests of the build folder BUILD
-# that carry LABEL, one a line, sorted.
+# that carry LABEL, one a line, sorted; not the fixtures that they require
+# (wine's set-up), which carry none.
 tests_of() {
-    ctest --test-dir "$1" -N -L "$2" | sed -n 's/^ *Test *#[0-9]*: //p' | sort
+    ctest --test-dir "$1" -N -L "$2" -FA '.*' | sed -n 's/^ *Test *#[0-9]*: //p' | sort
 }
 
 # fail MESSAGE: says why the stage fails, and fails it.
