@@ -161,6 +161,9 @@ TEST(read_limit, file_layout)
         {"a\nb\nlimit = 0.25", 0.25},
         // Empty header lines.
         {"\n\n=9\n", 9.0},
+        // '\0's in the text, in lines that end and in one the file ends.
+        {std::string("a\0\nb\0\nx\0= 1.5", 13), 1.5},
+        {std::string("a\0\nb\0\nx\0=\0", 11), std::nullopt},
         // Long header lines and a long run of text before the '='.
         {std::string(100000, 'h') + "\n" + std::string(100000, 'h') + "\n" + std::string(300000, 'x') +
              "=1.5",

@@ -15,7 +15,8 @@
 // numbers); a zero is 0 whatever its exponent, with its sign kept.
 //
 // Leaves `window` at the first character that does not fit: while the window
-// takes characters one at a time, none past it has been asked of the file.
+// takes text in lines, none past the end of its line has been asked of the
+// file.
 // Works through the window's pieces, in constant memory whatever the length
 // of the white space or of the number.
 std::optional<double> scan_number(text_window& window);

@@ -9,14 +9,15 @@
 // in, and the window the second half as its block; the loader's half is
 // read_block_size. Characters reach the window in two ways, and no other:
 //
-// 1. One at a time (take_one_at_a_time): getc, each character only once the
-//    reader asks for it, up to the one it stops at. The first `half`
-//    characters come so, the stream's first fill: that fill is one read of
-//    as much as the stream's buffer holds, so a file that fits costs one
-//    read; and as nothing past the character after the number is asked for,
-//    a pipe whose writer keeps it open is never waited on for more. A
-//    stream that cannot tell its position (a pipe, a terminal) goes on so to
-//    its end: a block read would wait for a whole block.
+// 1. In lines (take_line): fgets of the rest of a line, as far as its end,
+//    into the block, a piece of it at a time where the line is longer than
+//    the room. The first `half` characters come so, the stream's first
+//    fill: that fill is one read of as much as the stream's buffer holds, so
+//    a file that fits costs one read; and as nothing past the end of the
+//    line that holds the number is asked for, a pipe whose writer keeps it
+//    open is never waited on for more. A stream that cannot tell its
+//    position (a pipe, a terminal) goes on so to its end: a block read would
+//    wait for a whole block.
 // 2. In blocks (read_block): past the first fill of a stream that can tell
 //    its position, fread of a whole block into the window, searched in
 //    place, at the rate the system copies.
@@ -43,10 +44,14 @@ constexpr std::size_t read_block_size = std::size_t{64} * 1024;
 
 // How the window takes text in.
 enum class window_mode : std::uint8_t {
-    first_fill,    // one at a time, while the stream's first fill lasts
-    blocks,        // a stream that can tell its position, past its first fill
-    one_at_a_time, // any other stream, past its first fill
+    first_fill, // in lines, while the stream's first fill lasts
+    blocks,     // a stream that can tell its position, past its first fill
+    lines,      // any other stream, past its first fill
 };
+
+// The room the first line of a file is taken into; a line that fills it
+// has the next piece taken into twice the room, up to the whole block.
+constexpr std::size_t first_line_room = 256;
 
 struct text_window {
     std::FILE* file;
@@ -54,6 +59,7 @@ struct text_window {
     std::size_t block_size; // the stream's buffer holds as many
     window_mode mode;
     std::size_t first_fill_left; // characters of the first fill still to come
+    std::size_t line_room = first_line_room;
     const char* next = block;
     const char* end = block;
 };
@@ -85,32 +91,46 @@ template <typename Fits> const char* find_misfit(const char* first, const char* 
     return std::find_if_not(first, last, fits);
 }
 
-// The first way: takes characters with getc into the block, each that fits,
-// then the first that does not, while the first fill lasts or for good.
-// Yields false at the end of the text.
-template <typename Fits> bool take_one_at_a_time(text_window& window, Fits fits)
+// How many characters fgets took into `room` characters at `line`, which
+// were all '\n' before it: fgets ends what it takes with a '\0', and takes
+// no '\n' but the one that ends a line, while the text may hold '\0's of its
+// own. A line that ended is followed by the '\0'; a text that ended before
+// its line did has the '\0' followed by the first '\n' left; a piece that
+// filled the room leaves no '\n' but, maybe, its last.
+inline std::size_t taken_by_fgets(const char* line, std::size_t room)
 {
-    std::size_t most = window.block_size;
+    const auto* const newline = static_cast<const char*>(std::memchr(line, '\n', room));
+    if (newline == nullptr)
+        return room - 1;
+    if (newline + 1 != line + room && newline[1] == '\0')
+        return static_cast<std::size_t>(newline - line) + 1;
+    return static_cast<std::size_t>(newline - line) - 1;
+}
+
+// The first way: fgets of the rest of a line, as far as its end, the room or
+// the end of the first fill, while the first fill lasts or for good. Nothing
+// past the end of a line is asked of the stream, which a pipe would wait on
+// for its writer. Yields false at the end of the text.
+inline bool take_line(text_window& window)
+{
+    std::size_t most = std::min(window.line_room, window.block_size - 1);
     if (window.mode == window_mode::first_fill)
         most = std::min(most, window.first_fill_left);
-    char* const first = window.block;
-    char* end = first;
-    while (end != first + most) {
-        const int c = std::getc(window.file);
-        if (c == EOF)
-            break;
-        *end++ = static_cast<char>(c);
-        if (!fits(static_cast<char>(c)))
-            break;
-    }
+    const std::size_t room = most + 1; // and the '\0'
+    std::memset(window.block, '\n', room);
+    std::size_t length = 0;
+    if (std::fgets(window.block, static_cast<int>(room), window.file) != nullptr)
+        length = taken_by_fgets(window.block, room);
+    if (length == most && window.block[length - 1] != '\n')
+        window.line_room = std::min(2 * window.line_room, window.block_size);
     if (window.mode == window_mode::first_fill) {
-        window.first_fill_left -= static_cast<std::size_t>(end - first);
+        window.first_fill_left -= length;
         if (window.first_fill_left == 0)
-            window.mode = std::ftell(window.file) >= 0 ? window_mode::blocks : window_mode::one_at_a_time;
+            window.mode = std::ftell(window.file) >= 0 ? window_mode::blocks : window_mode::lines;
     }
-    window.next = first;
-    window.end = end;
-    return end != first;
+    window.next = window.block;
+    window.end = window.block + length;
+    return length != 0;
 }
 
 // The second way: a whole block. Yields false at the end of the text.
@@ -122,15 +142,14 @@ inline bool read_block(text_window& window)
     return size > 0;
 }
 
-// Makes the next piece of text available when the window is used up, for a
-// reader of a run of characters for which `fits` holds: a whole block, or
-// one at a time as far as the run goes and the first character past it.
-// Yields false at the end of the text, or when a read fails.
-template <typename Fits> bool fill(text_window& window, Fits fits)
+// Makes the next piece of text available when the window is used up: a
+// whole block, or the rest of a line. Yields false at the end of the text,
+// or when a read fails.
+inline bool fill(text_window& window)
 {
     if (window.next != window.end)
         return true;
-    return window.mode == window_mode::blocks ? read_block(window) : take_one_at_a_time(window, fits);
+    return window.mode == window_mode::blocks ? read_block(window) : take_line(window);
 }
 
 // Takes the run of characters at the front of the window for which `fits`
@@ -139,7 +158,7 @@ template <typename Fits> bool fill(text_window& window, Fits fits)
 template <typename Fits, typename Take> std::int64_t take_run(text_window& window, Fits fits, Take take)
 {
     std::int64_t length = 0;
-    while (fill(window, fits)) {
+    while (fill(window)) {
         const char* const stop = find_misfit(window.next, window.end, fits);
         take(window.next, stop);
         length += stop - window.next;
@@ -154,7 +173,7 @@ template <typename Fits, typename Take> std::int64_t take_run(text_window& windo
 // Takes `c` when it is the character at the front of the window.
 inline bool take_char(text_window& window, char c)
 {
-    if (!fill(window, [](char) { return false; }) || *window.next != c)
+    if (!fill(window) || *window.next != c)
         return false;
     ++window.next;
     return true;
@@ -164,7 +183,7 @@ inline bool take_char(text_window& window, char c)
 // first. A long text costs the same time per character however long it is.
 inline bool skip_through(text_window& window, char delimiter)
 {
-    while (fill(window, [delimiter](char c) { return c != delimiter; })) {
+    while (fill(window)) {
         // The C library's search takes the machine's vector instructions as
         // it runs, where a build's baseline has none to compile find_misfit
         // to (32-bit x86): there it is five times as fast.

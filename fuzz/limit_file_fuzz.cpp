@@ -24,7 +24,7 @@ namespace {
 
 // Reads `text` as the loader reads a limit file, from memory: a file per
 // input would cost more than all the checks. Past the first fill of `half`
-// characters, taken one at a time, the window reads on in whole blocks, as
+// characters, taken in lines, the window reads on in whole blocks, as
 // from a regular file: a stream on memory can tell its position. A small
 // half has short inputs cross both ways of reading, and many blocks.
 text_reading read_back(const std::string& text, std::size_t half = read_block_size)
@@ -138,7 +138,7 @@ void check_against_from_chars(const std::string& text)
     std::size_t expected_end = 0;
     const std::optional<double> expected = from_chars_reading(text, expected_end);
     // As the loader reads, and through blocks of 7 after as many characters
-    // taken one at a time.
+    // taken in lines.
     for (const std::size_t half : {read_block_size, std::size_t{7}}) {
         const text_reading reading = read_back(number_header + text, half);
         if (!same_reading(reading.limit, expected))

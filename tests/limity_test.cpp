@@ -183,8 +183,9 @@ TEST_F(limit_file_fault, a_file_that_ends_after_the_equals_sign)
 
 #ifdef __linux__
 // A limit file that is a named pipe whose writer keeps it open: limity reads
-// up to the character after the number, however far that lies, and asks the
-// pipe for nothing more, which would wait for the writer for ever.
+// up to the end of the line that holds the number, however far that lies,
+// and asks the pipe for nothing more, which would wait for the writer for
+// ever.
 TEST_F(limity_run, limit_file_that_is_a_pipe_whose_writer_stays_open)
 {
     const std::string long_line(70 * 1024, '#'); // past the first 64 KiB

@@ -281,12 +281,13 @@ void read_every_way(const std::string& text, std::size_t split,
     };
 #ifdef __GLIBC__
     ways.push_back(
-        {"one at a time past the first fill, as from a pipe, from the character at " + std::to_string(split),
+        {"in lines past the first fill, as from a pipe, from the character at " + std::to_string(split),
          to_boundary, false});
 #endif
     const fs::path file = fresh_file("text");
     for (const way& w : ways) {
-        ASSERT_NO_FATAL_FAILURE(write_bytes(file, std::string(w.padding, 'p') + text));
+        const std::string padded = std::string(w.padding, 'p') + text;
+        ASSERT_NO_FATAL_FAILURE(write_bytes(file, padded));
         std::FILE* in = std::fopen(file.string().c_str(), "rb");
         ASSERT_NE(in, nullptr) << "cannot read " << file;
         text_reading reading;
@@ -306,10 +307,13 @@ void read_every_way(const std::string& text, std::size_t split,
         reading = read_limit_through(in);
 #endif
         ASSERT_GE(reading.stop, 0) << "cannot tell where the reading of " << file << " stopped";
-        // Taken one at a time, nothing past the character after the stop is
-        // asked of the file, which a pipe would wait on.
+        // Taken in lines, nothing past the end of the line that holds the
+        // stop is asked of the file, which a pipe would wait on.
         if (!w.seekable || reading.delivered <= static_cast<std::int64_t>(half)) {
-            EXPECT_LE(reading.delivered - reading.stop, 1) << "asked the file for more, read " << w.how;
+            const std::size_t line_end = padded.find('\n', static_cast<std::size_t>(reading.stop));
+            const auto most =
+                static_cast<std::int64_t>(line_end == std::string::npos ? padded.size() : line_end + 1);
+            EXPECT_LE(reading.delivered, most) << "asked the file for more than the line, read " << w.how;
         }
         reading.stop -= static_cast<std::int64_t>(w.padding);
         check(reading, w.how);

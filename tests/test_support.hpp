@@ -64,8 +64,8 @@ bool expect_reading(const std::optional<double>& actual, const std::optional<dou
 // line, so that the character at `split` comes first after the stream's
 // first fill, then first in a block after another block, as the loader reads
 // on in blocks; and with it first after the first fill of a stream that
-// cannot tell its position, which the reader reads on one at a time, as from
-// a pipe whose writer writes a character at a time (where the C library can
+// cannot tell its position, which the reader reads on in lines, as from a
+// pipe whose writer writes a character at a time (where the C library can
 // make such a stream: glibc's; no limit file on Windows is a pipe). `how`
 // says which.
 void read_every_way(const std::string& text, std::size_t split,
