@@ -114,7 +114,7 @@ allow_skips_of() {
     elif emulated "$build"; then
         skips+=("limity_run.table_whose_close_fails=limity runs through qemu, which a preloaded library does not reach")
         local counted
-        for counted in limit_file_of_60_kib_is_read_at_once messages_are_written_in_blocks_of_4_kib; do
+        for counted in limit_file_of_up_to_64_kib_is_read_at_once messages_are_written_in_blocks_of_4_kib; do
             skips+=("limity_run.$counted=it counts system calls, which through qemu are the emulator's")
         done
         skips+=("limity_run.every_address_space_limit_from_the_least_it_starts_in=the limit would bind qemu instead")
@@ -139,7 +139,7 @@ allow_skips_of() {
 # limity.exe run under wine by the tests of BUILD, a build for this machine.
 allow_skips_under_wine() {
     local counted skips=() not_its_own="limity.exe runs under wine, whose system calls are not limity's own"
-    for counted in limit_file_fault.a_read_that_fails limity_run.limit_file_of_60_kib_is_read_at_once \
+    for counted in limit_file_fault.a_read_that_fails limity_run.limit_file_of_up_to_64_kib_is_read_at_once \
         limity_run.messages_are_written_in_blocks_of_4_kib output_fault.a_write_that_fails_once; do
         skips+=("$counted=$not_its_own")
     done

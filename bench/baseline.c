@@ -1,11 +1,19 @@
 /* The floor of limity's work, for the benchmark: open, read and close each
- * limit file with the POSIX calls, through one buffer, find the number with a
- * plain scan, write the table with fprintf. Linked statically, as limity's
- * portable build is. No checks beyond what the job needs. */
-#include <fcntl.h>
+ * limit file through one buffer, find the number with a plain scan, write the
+ * table with fprintf. No checks beyond what the job needs.
+ *
+ * Built two ways. As it stands, with the POSIX calls (open, read, close),
+ * linked statically: the physical floor, which no program on the standard
+ * streams can reach. With -DBASELINE_STREAMS, the same program on the C
+ * streams (fopen, fread into the same one buffer, the stream itself
+ * unbuffered, fclose): the floor of a program that keeps to the standard
+ * library, as limity does, built each way limity's builds are. */
 #include <stdio.h>
 #include <stdlib.h>
+#ifndef BASELINE_STREAMS
+#include <fcntl.h>
 #include <unistd.h>
+#endif
 
 static double cells[12 * 100];
 static char buffer[65536];
@@ -14,17 +22,28 @@ static double load(int s, int t)
 {
     char path[64], number[64];
     int newlines = 0, found = 0, length = 0;
-    ssize_t n;
-    int fd;
+    size_t n;
 
     snprintf(path, sizeof path, "./IS%d_t%d/limit.txt", s, t);
-    fd = open(path, O_RDONLY);
+#ifdef BASELINE_STREAMS
+    FILE *file = fopen(path, "rb");
+    if (!file) {
+        printf("Pliku %snie mozna otworzyc \n", path);
+        return 0;
+    }
+    setvbuf(file, NULL, _IONBF, 0);
+    while ((n = fread(buffer, 1, sizeof buffer, file)) > 0) {
+#else
+    int fd = open(path, O_RDONLY);
+    ssize_t got;
     if (fd < 0) {
         printf("Pliku %snie mozna otworzyc \n", path);
         return 0;
     }
-    while ((n = read(fd, buffer, sizeof buffer)) > 0) {
-        for (ssize_t i = 0; i < n; i++) {
+    while ((got = read(fd, buffer, sizeof buffer)) > 0) {
+        n = (size_t)got;
+#endif
+        for (size_t i = 0; i < n; i++) {
             char c = buffer[i];
             if (newlines < 2) {
                 newlines += c == '\n';
@@ -41,7 +60,11 @@ static double load(int s, int t)
         }
     }
 done:
+#ifdef BASELINE_STREAMS
+    fclose(file);
+#else
     close(fd);
+#endif
     number[length] = '\0';
     return 2 - strtod(number, NULL);
 }

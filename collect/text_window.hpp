@@ -11,19 +11,21 @@
 //
 // 1. In lines (take_line): fgets of the rest of a line, as far as its end,
 //    into the block, a piece of it at a time where the line is longer than
-//    the room. The first `half` characters come so, the stream's first
-//    fill: that fill is one read of as much as the stream's buffer holds, so
-//    a file that fits costs one read; and as nothing past the end of the
-//    line that holds the number is asked for, a pipe whose writer keeps it
-//    open is never waited on for more. A stream that cannot tell its
-//    position (a pipe, a terminal) goes on so to its end: a block read would
-//    wait for a whole block.
-// 2. In blocks (read_block): past the first fill of a stream that can tell
-//    its position, fread of a whole block into the window, searched in
-//    place, at the rate the system copies.
+//    the room. The first pieces of the stream's first fill come so: that
+//    fill is one read of as much as the stream's buffer holds, so a file
+//    that fits costs one read; and as nothing past the end of the line that
+//    holds the number is asked for, a pipe whose writer keeps it open is
+//    never waited on for more. A stream that cannot tell its position (a
+//    pipe, a terminal) goes on so to its end: a block read would wait for a
+//    whole block.
+// 2. In blocks (read_block): the rest of the first fill of a stream that can
+//    tell its position, past its first pieces, in one block, and past the
+//    first fill fread of a whole block at a time, each into the window and
+//    searched in place, at the rate the system copies.
 //
-// Which of the two goes on past the first fill is asked of the stream there,
-// once: only a long file pays for the question. A stream that can tell its
+// Which of the two goes on is asked of the stream once, when a piece past
+// the first fill's first pieces, or past the first fill, is needed: only a
+// file of many lines, or a long one, pays for the question. A stream that can tell its
 // position is a file whose reads never wait for a writer, such as a regular
 // file. Asking the stream takes no memory, as asking the file system by the
 // file's path would. Whichever way it came, the window's text is searched
@@ -36,6 +38,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 // The size of the C stream's own buffer for a limit file, and of the blocks
 // a long limit file is read in: a typical file comes in with one read, and a
@@ -44,10 +47,17 @@ constexpr std::size_t read_block_size = std::size_t{64} * 1024;
 
 // How the window takes text in.
 enum class window_mode : std::uint8_t {
-    first_fill, // in lines, while the stream's first fill lasts
-    blocks,     // a stream that can tell its position, past its first fill
-    lines,      // any other stream, past its first fill
+    first_lines,     // in lines, the first lines of the stream's first fill
+    first_fill_rest, // in one block, the rest of the first fill of a stream that can tell its position
+    blocks,          // a stream that can tell its position, past its first fill
+    lines,           // any other stream, past its first lines
 };
+
+// How many pieces of the first fill are taken in lines before the rest of
+// it comes in one block, where the stream can tell its position. A call a
+// line costs more, past a few lines, than the question and, where the file
+// ends before the first fill does, the one more read that finds its end.
+constexpr int first_fill_pieces = 16;
 
 // The room the first line of a file is taken into; a line that fills it
 // has the next piece taken into twice the room, up to the whole block.
@@ -59,6 +69,7 @@ struct text_window {
     std::size_t block_size; // the stream's buffer holds as many
     window_mode mode;
     std::size_t first_fill_left; // characters of the first fill still to come
+    int pieces = 0;              // taken in lines from the first fill
     std::size_t line_room = first_line_room;
     const char* next = block;
     const char* end = block;
@@ -70,7 +81,7 @@ struct text_window {
 inline text_window open_window(std::FILE* file, char* room, std::size_t half)
 {
     std::setvbuf(file, room, _IOFBF, half);
-    return {file, room + half, half, window_mode::first_fill, half};
+    return {file, room + half, half, window_mode::first_lines, half};
 }
 
 // The first character in [first, last) for which `fits` does not hold.
@@ -114,7 +125,7 @@ inline std::size_t taken_by_fgets(const char* line, std::size_t room)
 inline bool take_line(text_window& window)
 {
     std::size_t most = std::min(window.line_room, window.block_size - 1);
-    if (window.mode == window_mode::first_fill)
+    if (window.mode == window_mode::first_lines)
         most = std::min(most, window.first_fill_left);
     const std::size_t room = most + 1; // and the '\0'
     std::memset(window.block, '\n', room);
@@ -123,23 +134,33 @@ inline bool take_line(text_window& window)
         length = taken_by_fgets(window.block, room);
     if (length == most && window.block[length - 1] != '\n')
         window.line_room = std::min(2 * window.line_room, window.block_size);
-    if (window.mode == window_mode::first_fill) {
+    if (window.mode == window_mode::first_lines) {
         window.first_fill_left -= length;
-        if (window.first_fill_left == 0)
-            window.mode = std::ftell(window.file) >= 0 ? window_mode::blocks : window_mode::lines;
+        ++window.pieces;
     }
     window.next = window.block;
     window.end = window.block + length;
     return length != 0;
 }
 
-// The second way: a whole block. Yields false at the end of the text.
-inline bool read_block(text_window& window)
+// The second way: a block of `size` characters, fewer at the end of the
+// text. Yields false at the end of the text.
+inline bool read_block(text_window& window, std::size_t size)
 {
-    const std::size_t size = std::fread(window.block, 1, window.block_size, window.file);
+    const std::size_t got = std::fread(window.block, 1, size, window.file);
     window.next = window.block;
-    window.end = window.block + size;
-    return size > 0;
+    window.end = window.block + got;
+    return got > 0;
+}
+
+// Asks the stream, once its first lines are taken, how to go on: in blocks
+// where it can tell its position, else in lines.
+inline void choose_how_to_go_on(text_window& window)
+{
+    if (std::ftell(window.file) < 0)
+        window.mode = window_mode::lines;
+    else
+        window.mode = window.first_fill_left == 0 ? window_mode::blocks : window_mode::first_fill_rest;
 }
 
 // Makes the next piece of text available when the window is used up: a
@@ -149,7 +170,20 @@ inline bool fill(text_window& window)
 {
     if (window.next != window.end)
         return true;
-    return window.mode == window_mode::blocks ? read_block(window) : take_line(window);
+    if (window.mode == window_mode::first_lines &&
+        (window.first_fill_left == 0 || window.pieces == first_fill_pieces))
+        choose_how_to_go_on(window);
+    switch (window.mode) {
+    case window_mode::blocks:
+        return read_block(window, window.block_size);
+    case window_mode::first_fill_rest:
+        window.mode = window_mode::blocks;
+        return read_block(window, std::exchange(window.first_fill_left, 0));
+    case window_mode::first_lines:
+    case window_mode::lines:
+        break;
+    }
+    return take_line(window);
 }
 
 // Takes the run of characters at the front of the window for which `fits`

@@ -251,22 +251,51 @@ TEST_F(limit_file_fault, a_read_that_fails)
     }
 }
 
-// A limit file that fits in 64 KiB is read with a single read.
-TEST_F(limity_run, limit_file_of_60_kib_is_read_at_once)
+// A limit file that fits in 64 KiB is read with a single read: one whose
+// text comes in lines of any length, and one of many lines that fills the
+// 64 KiB. One of many lines that ends short of them takes one more read,
+// which finds its end.
+TEST_F(limity_run, limit_file_of_up_to_64_kib_is_read_at_once)
 {
     SKIP_WITHOUT_STRACE(true);
-    std::string text = "IS 2\nt 5\n";
-    const std::string number = "limit = 0.25\n";
-    text += std::string(60 * 1024 - text.size() - number.size() - 1, '#') + '\n' + number;
-    const expected_run expected = write_full_grid({{{2, 5}, {text, "1.75"}}});
-    std::string trace;
-    const program_run run = run_limity_traced("-e trace=read", trace, grid_file(2, 5));
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(read_bytes("limity.dat"), expected.table);
-    std::size_t reads = 0;
-    for (std::size_t at = trace.find(" read("); at != std::string::npos; at = trace.find(" read(", at + 1))
-        ++reads;
-    EXPECT_EQ(reads, 1u) << trace;
+    // A text of `size` characters: two header lines, lines of `line`
+    // characters (0: one line), and the number's.
+    const auto limit_file = [](std::size_t size, std::size_t line) {
+        std::string text = "IS 2\nt 5\n";
+        const std::string number = "limit = 0.25\n";
+        std::size_t room = size - text.size() - number.size();
+        const std::size_t length = line == 0 ? room : line;
+        for (; room >= length; room -= length)
+            text += std::string(length - 1, '#') + '\n';
+        if (room > 0)
+            text += std::string(room - 1, '#') + '\n';
+        return text + number;
+    };
+    struct size_case {
+        const char* what;
+        std::string text;
+        std::size_t reads;
+    };
+    const size_case cases[] = {
+        {"60 KiB in one line", limit_file(60 * 1024, 0), 1},
+        {"64 KiB in one line", limit_file(64 * 1024, 0), 1},
+        {"64 KiB in lines of 80", limit_file(64 * 1024, 80), 1},
+        {"16 KiB in lines of 80", limit_file(16 * 1024, 80), 2},
+        {"a few lines", limit_file(1000, 80), 1},
+    };
+    for (const size_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const expected_run expected = write_full_grid({{{2, 5}, {c.text, "1.75"}}});
+        std::string trace;
+        const program_run run = run_limity_traced("-e trace=read", trace, grid_file(2, 5));
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(read_bytes("limity.dat"), expected.table);
+        std::size_t reads = 0;
+        for (std::size_t at = trace.find(" read("); at != std::string::npos;
+             at = trace.find(" read(", at + 1))
+            ++reads;
+        EXPECT_EQ(reads, c.reads) << trace;
+    }
 }
 
 // The messages go out in blocks of 4 KiB, whatever standard output is.

@@ -307,9 +307,10 @@ void read_every_way(const std::string& text, std::size_t split,
         reading = read_limit_through(in);
 #endif
         ASSERT_GE(reading.stop, 0) << "cannot tell where the reading of " << file << " stopped";
-        // Taken in lines, nothing past the end of the line that holds the
-        // stop is asked of the file, which a pipe would wait on.
-        if (!w.seekable || reading.delivered <= static_cast<std::int64_t>(half)) {
+        // From a stream that cannot tell its position, taken in lines,
+        // nothing past the end of the line that holds the stop is asked of
+        // the file, which a pipe would wait on.
+        if (!w.seekable) {
             const std::size_t line_end = padded.find('\n', static_cast<std::size_t>(reading.stop));
             const auto most =
                 static_cast<std::int64_t>(line_end == std::string::npos ? padded.size() : line_end + 1);
