@@ -25,13 +25,13 @@
 //
 // Which of the two goes on is asked of the stream once, when a piece past
 // the first fill's first pieces, or past the first fill, is needed: only a
-// file of many lines, or a long one, pays for the question. A stream that can tell its
-// position is a file whose reads never wait for a writer, such as a regular
-// file. Asking the stream takes no memory, as asking the file system by the
-// file's path would. Whichever way it came, the window's text is searched
-// for a run of the number by find_misfit, and for a single character, the
-// end of a line or the '=', by memchr. A failed read looks like the end of
-// the text here; the stream's error flag tells it apart.
+// file of many lines, or a long one, pays for the question. A stream that
+// can tell its position is a file whose reads never wait for a writer, such
+// as a regular file. Asking the stream takes no memory, as asking the file
+// system by the file's path would. Whichever way it came, the window's text
+// is searched for a run of the number by find_misfit, and for a single
+// character, the end of a line or the '=', by memchr. A failed read looks
+// like the end of the text here; the stream's error flag tells it apart.
 
 #include <algorithm>
 #include <cstddef>
@@ -132,7 +132,7 @@ inline bool take_line(text_window& window)
     std::size_t length = 0;
     if (std::fgets(window.block, static_cast<int>(room), window.file) != nullptr)
         length = taken_by_fgets(window.block, room);
-    if (length == most && window.block[length - 1] != '\n')
+    if (length != 0 && length == most && window.block[length - 1] != '\n')
         window.line_room = std::min(2 * window.line_room, window.block_size);
     if (window.mode == window_mode::first_lines) {
         window.first_fill_left -= length;
