@@ -648,6 +648,16 @@ bool only_documented_messages(const std::string& text, bool on_errors)
     return text.empty() || text.back() == '\n';
 }
 
+// Whether this build is sanitized: g++ says so by a macro, clang by a
+// feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define LIMITY_TESTS_SANITIZED
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LIMITY_TESTS_SANITIZED
+#endif
+#endif
+
 // Under a limit on its address space, as batch systems set one for a job,
 // limity never aborts: from the least limit under which it starts to one
 // under which it runs as without a limit, every run ends with 0 or 1 and
@@ -655,14 +665,9 @@ bool only_documented_messages(const std::string& text, bool on_errors)
 // one that cannot be opened, and a table as one that cannot be created.
 TEST_F(limity_run, every_address_space_limit_from_the_least_it_starts_in)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef LIMITY_TESTS_SANITIZED
     GTEST_SKIP() << "a sanitized build cannot run under an address-space limit: its shadow memory alone is "
                     "larger than any";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    GTEST_SKIP() << "a sanitized build cannot run under an address-space limit: its shadow memory alone is "
-                    "larger than any";
-#endif
 #endif
     if (!program_runner().empty())
         GTEST_SKIP() << "limity runs through " << program_runner() << ", which the limit would bind instead";
