@@ -6,13 +6,13 @@
 include(${CONFIG})
 list(LENGTH CPACK_GENERATOR generators)
 if(NOT generators EQUAL 1)
-  message(FATAL_ERROR "${CONFIG} sets ${generators} generators, not one: ${CPACK_GENERATOR}")
+  message(FATAL_ERROR "its configuration sets ${generators} cpack generators, not one: ${CPACK_GENERATOR}")
 endif()
 if(CPACK_GENERATOR STREQUAL "DEB")
   # Debian's own name, as cpack gives it for DEB-DEFAULT:
   # NAME_VERSION[-RELEASE]_ARCHITECTURE.deb.
   if(NOT CPACK_DEBIAN_FILE_NAME STREQUAL "DEB-DEFAULT")
-    message(FATAL_ERROR "${CONFIG} names its .deb otherwise than DEB-DEFAULT, which this script reads")
+    message(FATAL_ERROR "its configuration names its .deb otherwise than DEB-DEFAULT, which this script reads")
   endif()
   if(CPACK_DEBIAN_PACKAGE_NAME)
     set(name ${CPACK_DEBIAN_PACKAGE_NAME})
