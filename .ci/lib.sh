@@ -196,6 +196,33 @@ build_log() {
     [ -f "$LIMITY_CI_RUN/build-logs/$1.log" ] || fail "build-packages left no build log of the $1 package"
     echo "$LIMITY_CI_RUN/build-logs/$1.log"
 }
+# build_packages_in LOG TREE ARGUMENT...: TREE's own packaging/build-packages,
+# run with the ARGUMENTs, what it printed in LOG and shown; its status is the
+# script's.
+build_packages_in() {
+    local log=$1 tree=$2 status=0
+    shift 2
+    "$tree/packaging/build-packages" "$@" >"$log" 2>&1 || status=$?
+    cat "$log"
+    return $status
+}
+# refused LOG WHY TREE ARGUMENT...: build_packages_in fails, saying WHY (a
+# fixed string) in a line of its own, and builds no package first.
+refused() {
+    local log=$1 why=$2
+    shift 2
+    if build_packages_in "$log" "$@"; then
+        fail "build-packages made what it had to refuse"
+    fi
+    grep -qF -- "$why" "$log" || fail "build-packages refused, but did not say: $why"
+    ! grep -q "^building the" "$log" || fail "build-packages built a package before it refused"
+}
+# entries_of FOLDER: what FOLDER holds, a line each: its kind, its name, and
+# a file's SHA-256 or a link's target.
+entries_of() {
+    (cd "$1" && find . -mindepth 1 -printf '%y %P %l\n' | sort && find . -type f -exec sha256sum {} + | sort)
+}
+
 # package KIND: the package of that kind that build-packages made, as its
 # list of them, PACKAGES, names it.
 package() {
