@@ -105,6 +105,16 @@ allow_skips() {
     done
     cmake "-DALLOWED=$(IFS=';' && echo "${names[*]}")" -P tests/skipped.cmake "$build"
 }
+# require_skips BUILD NAME...: the last test run in BUILD skipped each NAME,
+# for a reason it gave.
+require_skips() {
+    local build=$1 name report
+    shift
+    report=$(cmake -P tests/skipped.cmake "$build" 2>&1)
+    for name in "$@"; do
+        grep -q "^skipped $name: ." <<<"$report" || fail "$name did not skip in $build, where it must"
+    done
+}
 # allow_skips_of BUILD: allow_skips with the skips that a build of its kind
 # allows: a Windows build, one whose programs run through qemu, a static one.
 allow_skips_of() {
