@@ -123,10 +123,6 @@ allow_skips_of() {
         skips+=("limity_run.table_whose_close_fails=a Windows program has no close to preload")
     elif emulated "$build"; then
         skips+=("limity_run.table_whose_close_fails=limity runs through qemu, which a preloaded library does not reach")
-        local counted
-        for counted in limit_file_of_up_to_64_kib_is_read_at_once messages_are_written_in_blocks_of_4_kib; do
-            skips+=("limity_run.$counted=it counts system calls, which through qemu are the emulator's")
-        done
         skips+=("limity_run.every_address_space_limit_from_the_least_it_starts_in=the limit would bind qemu instead")
         # Where / is no mount point (a chroot), there is none to keep
         # private, and qemu's emulator cannot make the detached tmpfs that

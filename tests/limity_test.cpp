@@ -216,12 +216,22 @@ TEST_F(limity_run, limit_file_that_is_a_pipe_whose_writer_stays_open)
     }
 }
 
+// Whether each system call limity makes is one of the calls that strace
+// sees, and no other call on its files is: so where it runs directly, and
+// through qemu's user-mode emulator, which makes each of the program's calls
+// as it is. Wine makes calls of its own for a Windows program's.
+bool runner_makes_limitys_calls()
+{
+    const std::string runner = program_runner();
+    return runner.empty() || fs::path(runner).filename().string().starts_with("qemu-");
+}
+
 // Skips the test where strace cannot run limity; with `counted`, also where
-// limity runs through a runner, whose system calls strace would count.
+// limity runs through a runner whose system calls are not limity's own.
 #define SKIP_WITHOUT_STRACE(counted)                                                                         \
     if (const std::string why_not = why_no_strace(); !why_not.empty())                                       \
         GTEST_SKIP() << why_not;                                                                             \
-    if ((counted) && !program_runner().empty())                                                              \
+    if ((counted) && !runner_makes_limitys_calls())                                                          \
     GTEST_SKIP() << "it counts system calls, and limity runs through " << program_runner()                   \
                  << ", whose calls are not all limity's"
 
@@ -280,6 +290,8 @@ TEST_F(limity_run, limit_file_of_up_to_64_kib_is_read_at_once)
         {"60 KiB in one line", limit_file(60 * 1024, 0), 1},
         {"64 KiB in one line", limit_file(64 * 1024, 0), 1},
         {"64 KiB in lines of 80", limit_file(64 * 1024, 80), 1},
+        // The first 64 KiB, the rest, and the end of the file.
+        {"64 KiB and a line of 80 more", limit_file(64 * 1024 + 80, 80), 3},
         {"16 KiB in lines of 80", limit_file(16 * 1024, 80), 2},
         {"a few lines", limit_file(1000, 80), 1},
     };
@@ -315,13 +327,12 @@ TEST_F(limity_run, messages_are_written_in_blocks_of_4_kib)
             at != std::string::npos && std::sscanf(line.c_str() + at, " write(1, \"\"..., %zu)", &size) == 1)
             blocks.push_back(size);
     }
-    std::size_t total = 0;
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
-        EXPECT_TRUE(blocks[i] == 4096 || (i + 1 == blocks.size() && blocks[i] < 4096))
-            << "write " << i + 1 << " of " << blocks.size() << ": " << blocks[i] << " bytes";
-        total += blocks[i];
-    }
-    EXPECT_EQ(total, all_missing().size()) << trace;
+    // Whole blocks, then what is left.
+    const std::size_t total = all_missing().size();
+    std::vector<std::size_t> expected(total / 4096, 4096);
+    if (total % 4096 != 0)
+        expected.push_back(total % 4096);
+    EXPECT_EQ(blocks, expected) << trace;
 }
 #endif
 
