@@ -5,7 +5,8 @@
 # and lets wineboot set the prefix up. Their output goes to LOG, not to the
 # test's pipes: wine's service processes outlive the command that started
 # them, and a pipe they hold open would keep ctest waiting.
-# ACTION=stop: stops that server and every wine process of the prefix.
+# ACTION=stop: stops that server and every wine process of the prefix, and
+# removes the folder the server kept its socket in.
 # WINE and WINESERVER are the paths of wine's loader and server. WINE empty:
 # the environment's LIMITY_RUNNER when it names wine, its server found beside
 # it; with no such runner there is no wine to set up, and both do nothing.
@@ -44,4 +45,19 @@ if(ACTION STREQUAL "start")
   endif()
 elseif(ACTION STREQUAL "stop")
   execute_process(COMMAND ${WINESERVER} -k INPUT_FILE /dev/null OUTPUT_QUIET ERROR_QUIET)
+  execute_process(COMMAND ${WINESERVER} -w INPUT_FILE /dev/null OUTPUT_QUIET ERROR_QUIET)
+  # Debian's wine keeps the server's socket in a folder of its own in the
+  # temporary folder, named in the prefix's file "wineserver", and leaves it
+  # when the server ends; it is made again, by that name, when one starts.
+  if(EXISTS ${PREFIX}/wineserver)
+    file(READ ${PREFIX}/wineserver server_folder)
+    string(STRIP "${server_folder}" server_folder)
+    set(temporary_folder /tmp)
+    if(NOT "$ENV{TMPDIR}" STREQUAL "")
+      set(temporary_folder $ENV{TMPDIR})
+    endif()
+    if(server_folder MATCHES "^wine-[A-Za-z0-9]+$")
+      file(REMOVE_RECURSE ${temporary_folder}/${server_folder})
+    endif()
+  endif()
 endif()
