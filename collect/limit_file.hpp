@@ -23,19 +23,10 @@ const char* limit_file_path(int s, int t, limit_path& path);
 // the text.
 std::optional<double> read_limit(text_window& window);
 
-// The room the sweep reads every limit file through: the C stream's buffer,
-// then the block of its window, read_block_size characters each.
-constexpr std::size_t read_room_size = 2 * read_block_size;
-
-// Where the room starts: at a page, and so does each half. The system copies
-// from its page cache into a buffer that starts 16 bytes past a page, as
-// new char[] gives one this large, at a third of the rate.
-constexpr std::size_t read_room_alignment = 4096;
-
 // The cell value of (s, t): 2 - v for the limit v of its limit file. A file
 // that cannot be opened or whose read fails (a directory too) yields 0 after
 // the console message "Pliku <path>nie mozna otworzyc \n"; a file that holds
 // no number yields 0 after "W pliku <path> brak liczby \n". The file is
-// opened in binary mode, read once through `room` (read_room_size
-// characters, used afresh for every file) and closed before returning.
-double load_cell_value(int s, int t, char* room);
+// opened in binary mode, read once through a room of the loader's own, used
+// afresh for every file, and closed before returning.
+double load_cell_value(int s, int t);

@@ -205,15 +205,14 @@ TEST(limit_file_path, composes_the_pair_directory)
 
 class load_cell_value_test : public in_temp_folder {
   protected:
-    // Loads the cells of (2, t) for each t in turn through one room, as the
-    // sweep does, and yields their values and the console output.
+    // Loads the cells of (2, t) for each t in turn, as the sweep does, and
+    // yields their values and the console output.
     std::pair<std::vector<double>, std::string> load(const std::vector<int>& ts)
     {
-        alignas(read_room_alignment) static char room[read_room_size];
         std::vector<double> values;
         testing::internal::CaptureStdout();
         for (const int t : ts)
-            values.push_back(load_cell_value(2, t, room));
+            values.push_back(load_cell_value(2, t));
         return {values, testing::internal::GetCapturedStdout()};
     }
 };

@@ -5,8 +5,8 @@
 // A limit file is a C stream, read through a window on its text, the
 // characters [next, end), which the skips, the search for '=' and the runs
 // of the number all take their characters from. open_window gives the stream
-// a buffer of `half` characters, the first half of the room the sweep hands
-// in, and the window the second half as its block; the loader's half is
+// a buffer of `half` characters, the first half of the room it is handed,
+// and the window the second half as its block; the loader's half is
 // read_block_size. Characters reach the window in two ways, and no other:
 //
 // 1. In lines (take_line): fgets of the rest of a line, as far as its end,
@@ -86,8 +86,9 @@ inline text_window open_window(std::FILE* file, char* room, std::size_t half)
 
 // The first character in [first, last) for which `fits` does not hold.
 // Tests strides of characters as a whole first, which compilers turn into
-// vector instructions (as fast as memchr at 128 characters, and twice as
-// slow at 32), then the stride that holds the misfit one by one.
+// vector instructions, then the stride that holds the misfit one by one: on
+// long runs it keeps up with memchr, on short ones the stride's set-up costs
+// (the micro-benchmarks compare the two: docs/benchmark.md).
 template <typename Fits> const char* find_misfit(const char* first, const char* last, Fits fits)
 {
     constexpr std::ptrdiff_t stride = 128;
@@ -219,8 +220,8 @@ inline bool skip_through(text_window& window, char delimiter)
 {
     while (fill(window)) {
         // The C library's search takes the machine's vector instructions as
-        // it runs, where a build's baseline has none to compile find_misfit
-        // to (32-bit x86): there it is five times as fast.
+        // it runs, even where a build's baseline has none to compile
+        // find_misfit to (32-bit x86).
         const auto* const found = static_cast<const char*>(
             std::memchr(window.next, delimiter, static_cast<std::size_t>(window.end - window.next)));
         if (found != nullptr) {
