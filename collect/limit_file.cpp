@@ -35,17 +35,6 @@ std::optional<double> read_limit(text_window& window)
 
 double load_cell_value(int s, int t)
 {
-    // The room every limit file is read through: the C stream's buffer, then
-    // the block of its window, read_block_size characters each. One room
-    // serves all files: allocating a stream's buffer per file would cost
-    // more than reading a file. Static, it lies in memory that the system
-    // gives as zeros on first touch, so a small file only ever touches its
-    // first page. It starts at a page, and so does each half: the system
-    // copies from its page cache into a buffer at a page faster than into one
-    // a few bytes past it, where new char[] puts one this large
-    // (docs/benchmark.md).
-    constexpr std::size_t page = 4096;
-    alignas(page) static char room[2 * read_block_size];
     limit_path room_for_path;
     const char* const path = limit_file_path(s, t, room_for_path);
     // Binary mode: a text-mode read on Windows would end the file at a
@@ -54,6 +43,17 @@ double load_cell_value(int s, int t)
     bool unreadable = file == nullptr;
     std::optional<double> limit;
     if (file != nullptr) {
+        // The room every limit file is read through: the C stream's buffer,
+        // then the block of its window, read_block_size characters each. One
+        // room serves all files: allocating a stream's buffer per file would
+        // cost more than reading a file. Static, it lies in memory that the
+        // system gives as zeros on first touch, so a small file only ever
+        // touches its first page. It starts at a page, and so does each half:
+        // the system copies from its page cache into a buffer at a page
+        // faster than into one a few bytes past it, where new char[] puts one
+        // this large (docs/benchmark.md).
+        constexpr std::size_t page = 4096;
+        alignas(page) static char room[2 * read_block_size];
         // How the window reads: text_window.hpp.
         text_window window = open_window(file, room, read_block_size);
         limit = read_limit(window);

@@ -27,7 +27,8 @@ using limit_grid = std::array<double, cell_count>;
 // (is_last, t_last) is the last. Only defined inside the sweep.
 constexpr std::size_t cell_index(int s, int t)
 {
-    return static_cast<std::size_t>((s - is_first) * t_count + (t - t_first) / t_step);
+    const int index = (s - is_first) * t_count + (t - t_first) / t_step;
+    return static_cast<std::size_t>(index);
 }
 
 static_assert(cell_index(is_last, t_last) == cell_count - 1,

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <regex>
 #include <sstream>
 
@@ -107,28 +108,42 @@ class limit_file_fault : public in_temp_folder {
         std::string zeros = zero_table();
         return zeros.replace(zeros.find('\n') + 1, 1, "1.75");
     }
+
+    // Runs limity on the grid, whose file of (2, 5) the test has made, and
+    // expects `message` of that file, the messages of the missing ones after
+    // it, and the table.
+    static void expect_the_fault_alone(const std::string& message)
+    {
+        const program_run run = run_limity();
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.output, in_text_mode(message + later_messages()));
+        EXPECT_EQ(read_bytes("limity.dat"), in_text_mode(table()));
+    }
 };
 
-TEST_F(limit_file_fault, a_directory)
+TEST_F(limit_file_fault, files_that_cannot_be_opened)
 {
-    fs::create_directories("IS2_t5/limit.txt");
-    const program_run run = run_limity();
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.output, in_text_mode(cannot_open(2, 5) + later_messages()));
-    EXPECT_EQ(read_bytes("limity.dat"), in_text_mode(table()));
-}
-
+    struct unopenable_case {
+        const char* what;
+        void (*make)(); // makes the limit file of (2, 5)
+    };
+    const unopenable_case cases[] = {
+        {"a directory", [] { fs::create_directories("IS2_t5/limit.txt"); }},
 #ifndef _WIN32
-TEST_F(limit_file_fault, a_link_to_itself_which_cannot_be_opened)
-{
-    fs::create_directory("IS2_t5");
-    fs::create_symlink("limit.txt", "IS2_t5/limit.txt");
-    const program_run run = run_limity();
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.output, in_text_mode(cannot_open(2, 5) + later_messages()));
-    EXPECT_EQ(read_bytes("limity.dat"), in_text_mode(table()));
-}
+        {"a link to itself",
+         [] {
+             fs::create_directory("IS2_t5");
+             fs::create_symlink("limit.txt", "IS2_t5/limit.txt");
+         }},
 #endif
+    };
+    for (const unopenable_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all("IS2_t5");
+        c.make();
+        expect_the_fault_alone(cannot_open(2, 5));
+    }
+}
 
 #ifdef __linux__
 TEST_F(limit_file_fault, a_file_that_opens_but_fails_to_read)
@@ -138,47 +153,25 @@ TEST_F(limit_file_fault, a_file_that_opens_but_fails_to_read)
         GTEST_SKIP() << "no /proc is mounted here, whose memory files fail to read";
     fs::create_directory("IS2_t5");
     fs::create_symlink("/proc/self/mem", "IS2_t5/limit.txt");
-    const program_run run = run_limity();
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.output, in_text_mode(cannot_open(2, 5) + later_messages()));
-    EXPECT_EQ(read_bytes("limity.dat"), in_text_mode(table()));
+    expect_the_fault_alone(cannot_open(2, 5));
 }
 #endif
 
-TEST_F(limit_file_fault, a_file_that_ends_in_its_exponent)
+// Files that end inside their number, or before it: the text runs out where
+// the reader still wants a character, which it must not take for one.
+TEST_F(limit_file_fault, files_that_end_before_their_number_does)
 {
-    write_grid_file(2, 5, "a\nb\nlimit = 1.5e");
-    const program_run run = run_limity();
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.output, in_text_mode(no_number(2, 5) + later_messages()));
-    EXPECT_EQ(read_bytes("limity.dat"), in_text_mode(table()));
-}
-
-TEST_F(limit_file_fault, a_file_that_ends_after_the_exponent_sign)
-{
-    write_grid_file(2, 5, "a\nb\nlimit = 1.5E-");
-    const program_run run = run_limity();
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.output, in_text_mode(no_number(2, 5) + later_messages()));
-    EXPECT_EQ(read_bytes("limity.dat"), in_text_mode(table()));
-}
-
-TEST_F(limit_file_fault, a_file_that_ends_after_the_sign)
-{
-    write_grid_file(2, 5, "a\nb\nlimit = -");
-    const program_run run = run_limity();
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.output, in_text_mode(no_number(2, 5) + later_messages()));
-    EXPECT_EQ(read_bytes("limity.dat"), in_text_mode(table()));
-}
-
-TEST_F(limit_file_fault, a_file_that_ends_after_the_equals_sign)
-{
-    write_grid_file(2, 5, "a\nb\nlimit =");
-    const program_run run = run_limity();
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.output, in_text_mode(no_number(2, 5) + later_messages()));
-    EXPECT_EQ(read_bytes("limity.dat"), in_text_mode(table()));
+    const char* const texts[] = {
+        "a\nb\nlimit = 1.5e",  // in its exponent
+        "a\nb\nlimit = 1.5E-", // after the exponent's sign
+        "a\nb\nlimit = -",     // after the sign
+        "a\nb\nlimit =",       // after the equals sign
+    };
+    for (const char* const text : texts) {
+        SCOPED_TRACE(text);
+        write_grid_file(2, 5, text);
+        expect_the_fault_alone(no_number(2, 5));
+    }
 }
 
 #ifdef __linux__
@@ -340,8 +333,6 @@ TEST_F(limity_run, messages_are_written_in_blocks_of_4_kib)
 // all, a full device; or standard output that is the table file itself. The
 // table is written whole all the same, and lost messages are reported on
 // standard error.
-using output_fault = in_temp_folder;
-
 const char* const messages_lost = "Nie mozna wypisac komunikatow \n";
 
 // The first 90 files missing and the rest whole: messages that overfill
@@ -353,6 +344,43 @@ expected_run write_grid_missing_its_start()
         missing[{2, t}] = {std::nullopt, "0"};
     return write_full_grid(missing);
 }
+
+expected_run write_grid_with_messages()
+{
+    return write_full_grid();
+}
+
+expected_run write_grid_without_messages()
+{
+    return write_full_grid({});
+}
+
+class output_fault : public in_temp_folder {
+  protected:
+    // A run with standard output at one target, on a grid of its own.
+    struct output_case {
+        const char* what;
+        expected_run (*write_grid)(); // into the empty working directory
+        int status;
+        const char* errors; // what limity must write to standard error
+    };
+
+    // Runs limity on each case's grid in turn, with standard output at
+    // `target`, and expects its status and errors, and the table whole.
+    static void expect_the_table_whole(output_target target, std::initializer_list<output_case> cases)
+    {
+        for (const output_case& c : cases) {
+            SCOPED_TRACE(c.what);
+            for (const fs::directory_entry& entry : fs::directory_iterator("."))
+                fs::remove_all(entry.path());
+            const expected_run expected = c.write_grid();
+            const program_run run = run_limity(target);
+            EXPECT_EQ(run.status, c.status);
+            EXPECT_EQ(run.errors, in_text_mode(c.errors));
+            EXPECT_EQ(read_bytes("limity.dat"), in_text_mode(expected.table));
+        }
+    }
+};
 
 // Messages that fill no more than a block go out together at the end of the
 // sweep, on every platform: a reader that takes the first line and leaves
@@ -392,31 +420,18 @@ TEST_F(output_fault, standard_output_closed)
 {
     if (const std::string why_not = why_descriptor_1_is_taken(); !why_not.empty())
         GTEST_SKIP() << why_not;
-    const expected_run expected = write_full_grid();
-    const program_run run = run_limity(output_target::closed);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.errors, in_text_mode(messages_lost));
-    EXPECT_EQ(read_bytes("limity.dat"), in_text_mode(expected.table));
-}
-
-TEST_F(output_fault, standard_output_closed_with_no_message_to_write)
-{
-    const expected_run expected = write_full_grid({});
-    const program_run run = run_limity(output_target::closed);
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.errors, "");
-    EXPECT_EQ(read_bytes("limity.dat"), in_text_mode(expected.table));
+    expect_the_table_whole(output_target::closed,
+                           {
+                               {"messages to write", write_grid_with_messages, 1, messages_lost},
+                               {"no message to write", write_grid_without_messages, 0, ""},
+                           });
 }
 
 // The messages go out before the table is opened, which truncates them: none
 // lands inside the table, and none is reported lost.
 TEST_F(output_fault, standard_output_that_is_the_table_file)
 {
-    const expected_run expected = write_full_grid();
-    const program_run run = run_limity(output_target::table);
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.errors, "");
-    EXPECT_EQ(read_bytes("limity.dat"), in_text_mode(expected.table));
+    expect_the_table_whole(output_target::table, {{"messages to write", write_grid_with_messages, 0, ""}});
 }
 #endif
 
@@ -446,36 +461,17 @@ TEST_F(output_fault, a_write_that_fails_once)
     if (full_device().empty())                                                                               \
     GTEST_SKIP() << "no device here on which every write fails"
 
+// glibc drops a buffer whose flush failed, and the flushes after it succeed:
+// only the stream's error flag remembers a loss during the sweep.
 TEST_F(output_fault, a_full_device)
 {
     SKIP_WITHOUT_A_FULL_DEVICE();
-    const expected_run expected = write_full_grid();
-    const program_run run = run_limity(output_target::full_device);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.errors, in_text_mode(messages_lost));
-    EXPECT_EQ(read_bytes("limity.dat"), in_text_mode(expected.table));
-}
-
-// glibc drops a buffer whose flush failed, and the flushes after it succeed:
-// only the stream's error flag remembers the loss.
-TEST_F(output_fault, a_full_device_filled_during_the_sweep)
-{
-    SKIP_WITHOUT_A_FULL_DEVICE();
-    const expected_run expected = write_grid_missing_its_start();
-    const program_run run = run_limity(output_target::full_device);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.errors, in_text_mode(messages_lost));
-    EXPECT_EQ(read_bytes("limity.dat"), in_text_mode(expected.table));
-}
-
-TEST_F(output_fault, a_full_device_with_no_message_to_write)
-{
-    SKIP_WITHOUT_A_FULL_DEVICE();
-    const expected_run expected = write_full_grid({});
-    const program_run run = run_limity(output_target::full_device);
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.errors, "");
-    EXPECT_EQ(read_bytes("limity.dat"), in_text_mode(expected.table));
+    expect_the_table_whole(output_target::full_device,
+                           {
+                               {"messages to write", write_grid_with_messages, 1, messages_lost},
+                               {"filled during the sweep", write_grid_missing_its_start, 1, messages_lost},
+                               {"no message to write", write_grid_without_messages, 0, ""},
+                           });
 }
 
 // Standard output and the table both fail: what standard output lost of the

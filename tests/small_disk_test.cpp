@@ -166,6 +166,18 @@ class small_disk : public in_temp_folder {
         }
     }
 
+    // Runs limity on the grid the test wrote, whose table is `expected`, once
+    // the disk is filled, and expects it to report that the table could not
+    // be written.
+    void expect_the_table_not_written(const expected_run& expected)
+    {
+        ASSERT_NO_FATAL_FAILURE(fill(in_text_mode(expected.table)));
+        const program_run run = run_limity();
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.output, in_text_mode(expected.output + "Pliku limity.dat nie mozna zapisac \n"));
+        EXPECT_EQ(run.errors, "");
+    }
+
     void TearDown() override
     {
         fs::current_path(work());
@@ -188,13 +200,7 @@ TEST_F(small_disk, disk_that_fills_while_the_table_is_written)
 {
     if (const std::string why_not = enter(); !why_not.empty())
         GTEST_SKIP() << why_not;
-    const expected_run expected = write_full_grid();
-    ASSERT_NO_FATAL_FAILURE(fill(in_text_mode(expected.table)));
-
-    const program_run run = run_limity();
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.output, in_text_mode(expected.output + "Pliku limity.dat nie mozna zapisac \n"));
-    EXPECT_EQ(run.errors, "");
+    ASSERT_NO_FATAL_FAILURE(expect_the_table_not_written(write_full_grid()));
     // On Windows an open file cannot be removed: the table is closed first.
     EXPECT_FALSE(fs::exists("limity.dat")) << "the incomplete table is removed";
 }
@@ -211,12 +217,7 @@ TEST_F(small_disk, table_that_links_to_a_file_on_a_disk_that_fills)
     // Empty, so that its truncation frees no room for the table.
     write_bytes("results.dat", "");
     fs::create_symlink("results.dat", "limity.dat");
-    ASSERT_NO_FATAL_FAILURE(fill(in_text_mode(expected.table)));
-
-    const program_run run = run_limity();
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.output, in_text_mode(expected.output + "Pliku limity.dat nie mozna zapisac \n"));
-    EXPECT_EQ(run.errors, "");
+    ASSERT_NO_FATAL_FAILURE(expect_the_table_not_written(expected));
     EXPECT_TRUE(fs::is_symlink("limity.dat")) << "the link is the user's";
     EXPECT_EQ(fs::read_symlink("limity.dat"), "results.dat");
     EXPECT_EQ(read_bytes("results.dat"), "") << "no part of the table is left";
