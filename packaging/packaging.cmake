@@ -13,6 +13,11 @@
 # it with files of its own.
 include(GNUInstallDirs)
 
+# What a plain `cmake --install` needs built, and nothing else (no test):
+# the target `program`, which the README's install command builds.
+add_custom_target(program)
+add_dependencies(program limity)
+
 option(LIMITY_RELOCATABLE
        "Name installed files in the man page relative to the folder installed into, as in the tarballs" OFF)
 set(LIMITY_MAINTAINER "limity developers <limity@example.org>" CACHE STRING
@@ -113,6 +118,7 @@ if(NOT WIN32)
     list(APPEND compressed ${PROJECT_BINARY_DIR}/${page}.gz)
   endforeach()
   add_custom_target(compressed_docs ALL DEPENDS ${compressed})
+  add_dependencies(program compressed_docs)
 
   install(FILES ${PROJECT_BINARY_DIR}/limity.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)
   install(FILES ${PROJECT_BINARY_DIR}/copyright ${PROJECT_BINARY_DIR}/changelog.gz ${PROJECT_BINARY_DIR}/README.md.gz
