@@ -3,7 +3,9 @@
 # Columns of the table are the IS values 2..13, rows the t values 5..500.
 # MESSAGES is limity's output of the same run, saved (limity > messages.txt):
 # every cell that a message names holds a 0 that is no value, and is drawn
-# apart, in grey, outside the colours of the values and their range.
+# apart, in grey, outside the colours of the values and their range. Values
+# beyond the range are marked, and the key beside the colour bar counts
+# each kind of cell.
 if (ARGC < 2 || ARGC > 3) {
     print "usage: gnuplot -c heatmap.gp TABLE PNG [MESSAGES]"
     exit status 2
@@ -49,7 +51,7 @@ if (missing == 1200) {
 # The colour range runs from the least to the greatest value that lies
 # within three interquartile ranges of the quartiles, so that a few outliers
 # do not turn the rest of the map one colour. Values beyond it take the
-# colour of its ends, and the key says how many there are.
+# colour of its ends, and are marked: a triangle up above it, down below it.
 drawn_value(column, row, field) = no_value(column, row) ? NaN : field
 stats $cells using (drawn_value($1, $2, $3)) nooutput
 spread = STATS_up_quartile - STATS_lo_quartile
@@ -60,41 +62,53 @@ stats $cells using (within(drawn_value($1, $2, $3))) nooutput
 low = STATS_min
 high = STATS_max
 if (low < high) { set cbrange [low:high] } else { set cbrange [low - 1:low + 1] }
-stats $cells using ((v = drawn_value($1, $2, $3), v == v && (v < low || v > high)) ? 1 : 0) nooutput
-beyond = int(STATS_sum)
+is_above(column, row, field) = (v = drawn_value(column, row, field), v == v && v > high)
+is_below(column, row, field) = (v = drawn_value(column, row, field), v == v && v < low)
+stats $cells using (is_above($1, $2, $3) ? 1 : 0) nooutput
+above = int(STATS_sum)
+stats $cells using (is_below($1, $2, $3) ? 1 : 0) nooutput
+below = int(STATS_sum)
+beyond = above + below
 cells(count) = sprintf("%d %s", count, count == 1 ? "cell" : "cells")
-if (beyond > 0) {
-    set cblabel sprintf("2 - limit, %g to %g: %s beyond drawn at the ends", low, high, cells(beyond))
-} else {
-    set cblabel "2 - limit"
-}
+set cblabel sprintf("2 - limit, %g to %g", low, high)
 
 # The table's own file name, without its folders, in the title.
 name = table
 while (strstrt(name, "/") > 0) { name = substr(name, strstrt(name, "/") + 1, strlen(name)) }
 while (strstrt(name, "\\") > 0) { name = substr(name, strstrt(name, "\\") + 1, strlen(name)) }
 
-set terminal pngcairo size 900,640 font "sans,11"
+set terminal pngcairo size 960,640 font "sans,11"
 set output picture
 set title sprintf("%s: 2 - limit by IS value and t", name) noenhanced
 set xlabel "IS value s"
 set ylabel "t"
 # The plot and its colour box stand where they are whatever the fonts, so
-# that two drawings can be compared cell by cell.
+# that two drawings can be compared cell by cell; the keys of the cells
+# drawn apart stand below the colour box.
 set lmargin at screen 0.09
 set rmargin at screen 0.78
 set bmargin at screen 0.10
 set tmargin at screen 0.86
-set colorbox user origin screen 0.82, screen 0.10 size screen 0.025, screen 0.76
+set colorbox user origin screen 0.82, screen 0.40 size screen 0.025, screen 0.46
 set xrange [1.5:13.5]
 set yrange [2.5:502.5]
 set xtics 2, 1, 13
 set ytics 0, 50, 500
 set palette defined (0 "#30123b", 0.25 "#4686fb", 0.5 "#1be5b5", 0.75 "#fb8022", 1 "#7a0403")
 set tics out nomirror
-set key at screen 0.5, screen 0.99 center top noautotitle samplen 1
+set key at screen 0.79, screen 0.36 left top Left reverse noautotitle samplen 1 spacing 2.3 font "sans,10"
 no_value_colour = "#bdbdbd"
+# A mark stands in the left part of its cell, clear of the middle, where the
+# cell's colour shows.
+mark_at(column) = s_of(column) - 0.28
+key_of(count, what, why) = count > 0 ? sprintf("%s: %s\n%s", what, cells(count), why) : ""
 plot table matrix using (s_of($1)):(t_of($2)):(drawn_value($1, $2, $3)) with image, \
      $cells using (no_value($1, $2) ? s_of($1) : NaN):(t_of($2)):(0.5):(2.5) with boxxyerror \
          fillstyle solid 1.0 noborder fillcolor rgb no_value_colour \
-         title missing > 0 ? sprintf("no value, file missing or without a number: %s", cells(missing)) : ""
+         title key_of(missing, "no value", "file missing or no number"), \
+     $cells using (is_above($1, $2, $3) ? mark_at($1) : NaN):(t_of($2)) with points pt 9 ps 1.8 lc rgb "white", \
+     $cells using (is_above($1, $2, $3) ? mark_at($1) : NaN):(t_of($2)) with points pt 8 ps 1.8 lc rgb "black" \
+         title key_of(above, "above the range", "drawn as its top"), \
+     $cells using (is_below($1, $2, $3) ? mark_at($1) : NaN):(t_of($2)) with points pt 11 ps 1.8 lc rgb "white", \
+     $cells using (is_below($1, $2, $3) ? mark_at($1) : NaN):(t_of($2)) with points pt 10 ps 1.8 lc rgb "black" \
+         title key_of(below, "below the range", "drawn as its bottom")

@@ -18,7 +18,7 @@ import zlib
 # Where tools/heatmap.gp puts the plot and the colour key, as shares of the
 # picture from its bottom left corner, and the axes' ranges.
 PLOT_LEFT, PLOT_RIGHT, PLOT_BOTTOM, PLOT_TOP = 0.09, 0.78, 0.10, 0.86
-KEY_LEFT, KEY_WIDTH, KEY_BOTTOM, KEY_HEIGHT = 0.82, 0.025, 0.10, 0.76
+KEY_LEFT, KEY_WIDTH, KEY_BOTTOM, KEY_HEIGHT = 0.82, 0.025, 0.40, 0.46
 S_RANGE, T_RANGE = (1.5, 13.5), (2.5, 502.5)
 TOLERANCE = 4
 
@@ -65,6 +65,13 @@ def pixels(path):
     return width, height, rows
 
 
+def cell_point(s, t):
+    """Where the middle of the cell (s, t) lies, as shares of the picture."""
+    x = PLOT_LEFT + (s - S_RANGE[0]) / (S_RANGE[1] - S_RANGE[0]) * (PLOT_RIGHT - PLOT_LEFT)
+    y = PLOT_BOTTOM + (t - T_RANGE[0]) / (T_RANGE[1] - T_RANGE[0]) * (PLOT_TOP - PLOT_BOTTOM)
+    return x, y
+
+
 def samples(path):
     """The colour of each cell, named by its (s, t), and of the key's points."""
     width, height, rows = pixels(path)
@@ -74,10 +81,8 @@ def samples(path):
 
     colours = {}
     for s in range(2, 14):
-        x = PLOT_LEFT + (s - S_RANGE[0]) / (S_RANGE[1] - S_RANGE[0]) * (PLOT_RIGHT - PLOT_LEFT)
         for t in range(5, 505, 5):
-            y = PLOT_BOTTOM + (t - T_RANGE[0]) / (T_RANGE[1] - T_RANGE[0]) * (PLOT_TOP - PLOT_BOTTOM)
-            colours[f"cell IS{s}_t{t}"] = at(x, y)
+            colours[f"cell IS{s}_t{t}"] = at(*cell_point(s, t))
     for k in range(50):
         colours[f"key point {k + 1} of 50"] = at(KEY_LEFT + KEY_WIDTH / 2, KEY_BOTTOM + (k + 0.5) / 50 * KEY_HEIGHT)
     return colours

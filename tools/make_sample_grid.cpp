@@ -1,13 +1,16 @@
 // Writes a sample sweep into the folder given as its argument: the 1,200
 // limit files of IS2_t5 ... IS13_t500 with smooth synthetic limits, three of
 // them left out and one without a number, so that a run of limity on it shows
-// its messages too. Any earlier sample there is replaced.
+// its messages too, and two runs gone astray, far above and below the rest,
+// so that its heat map shows how it marks them. Any earlier sample there is
+// replaced.
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -34,6 +37,8 @@ bool write_sample(const fs::path& folder)
 {
     const std::set<std::pair<int, int>> missing = {{4, 100}, {9, 350}, {13, 500}};
     const std::pair<int, int> malformed = {7, 200};
+    // Their limits, whose cell values are 8 and -7.
+    const std::map<std::pair<int, int>, double> astray = {{{11, 150}, -6.0}, {{5, 420}, 9.0}};
     for (int s = 2; s <= 13; ++s) {
         for (int t = 5; t <= 500; t += 5) {
             const fs::path pair = folder / ("IS" + std::to_string(s) + "_t" + std::to_string(t));
@@ -45,6 +50,8 @@ bool write_sample(const fs::path& folder)
             file << "IS = " << s << "\nt = " << t << "\nlimit = ";
             if (std::pair{s, t} == malformed)
                 file << "n/a\n";
+            else if (const auto gone = astray.find({s, t}); gone != astray.end())
+                file << decimal(gone->second) << "\n";
             else
                 file << decimal(sample_limit(s, t)) << "\n";
             if (!file.flush())
