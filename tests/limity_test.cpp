@@ -329,10 +329,6 @@ TEST_F(limity_run, messages_are_written_in_blocks_of_4_kib)
 }
 #endif
 
-// Standard output that fails: a reader that leaves, no standard output at
-// all, a full device; or standard output that is the table file itself. The
-// table is written whole all the same, and lost messages are reported on
-// standard error.
 const char* const messages_lost = "Nie mozna wypisac komunikatow \n";
 
 // The first 90 files missing and the rest whole: messages that overfill
@@ -355,6 +351,10 @@ expected_run write_grid_without_messages()
     return write_full_grid({});
 }
 
+// Standard output that fails: a reader that leaves, no standard output at
+// all, a full device; or standard output that is the table file itself. The
+// table is written whole all the same, and lost messages are reported on
+// standard error.
 class output_fault : public in_temp_folder {
   protected:
     // A run with standard output at one target, on a grid of its own.
