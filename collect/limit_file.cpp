@@ -7,6 +7,12 @@
 #include <cstddef>
 #include <cstdio>
 
+namespace {
+
+constexpr std::size_t page_size = 4096;
+
+} // namespace
+
 const char* limit_file_path(int s, int t, limit_path& path)
 {
     // Composed in place: it is made for every file of the sweep. Two numbers
@@ -52,8 +58,7 @@ double load_cell_value(int s, int t)
         // the system copies from its page cache into a buffer at a page
         // faster than into one a few bytes past it, where new char[] puts one
         // this large (docs/benchmark.md).
-        constexpr std::size_t page = 4096;
-        alignas(page) static char room[2 * read_block_size];
+        alignas(page_size) static char room[2 * read_block_size];
         // How the window reads: text_window.hpp.
         text_window window = open_window(file, room, read_block_size);
         limit = read_limit(window);
