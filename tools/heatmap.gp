@@ -68,7 +68,6 @@ stats $cells using (is_above($1, $2, $3) ? 1 : 0) nooutput
 above = int(STATS_sum)
 stats $cells using (is_below($1, $2, $3) ? 1 : 0) nooutput
 below = int(STATS_sum)
-beyond = above + below
 cells(count) = sprintf("%d %s", count, count == 1 ? "cell" : "cells")
 set cblabel sprintf("2 - limit, %g to %g", low, high)
 
