@@ -431,15 +431,6 @@ links_resolve() {
     done <<<"$links"
     echo "$1: every link names a file that it comes with"
 }
-# kind_column KIND COLUMN: the COLUMNth column (1: kind, 2: preset,
-# 3: generator, 4: components, 5: file) of the line of the kind of package
-# KIND in packaging/kinds.txt.
-kind_column() {
-    local column
-    column=$(awk -v kind="$1" -v column="$2" '$1 == kind { print $column }' packaging/kinds.txt)
-    [ -n "$column" ] || fail "packaging/kinds.txt lists no kind $1"
-    echo "$column"
-}
 # readme_command PATTERN: the first of the README's indented lines that
 # PATTERN (a sed regular expression) matches whole, its indent taken off: a
 # command of the README, to run as it stands.
