@@ -35,16 +35,6 @@ commit_all() {
     (cd "$1" && git add -A && git -c user.name=CI -c user.email=ci@localhost commit -qm "$2")
 }
 
-# wine_server_folder_removed PREFIX: removes the folder in the temporary
-# folder that Debian's wine keeps the socket of PREFIX's server in, and
-# leaves there when the server has stopped; the prefix's file "wineserver"
-# names it.
-wine_server_folder_removed() {
-    local server_folder
-    server_folder=$(cat "$1/wineserver")
-    [[ $server_folder =~ ^wine-[A-Za-z0-9]+$ ]] || fail "$1/wineserver names no server folder of wine's: $server_folder"
-    rm -rf "${TMPDIR:-/tmp}/$server_folder"
-}
 # lintian ARGUMENT...: lintian, with the temporary files that it leaves
 # behind in a folder of their own, removed when it ends.
 lintian() {

@@ -98,7 +98,7 @@ set tics out nomirror
 set key at screen 0.79, screen 0.36 left top Left reverse noautotitle samplen 1 spacing 2.3 font "sans,10"
 no_value_colour = "#bdbdbd"
 # A mark stands in the left part of its cell, clear of the middle, where the
-# cell's colour shows.
+# cell's colour shows (tools/heatmap_cells.py finds it there).
 mark_at(column) = s_of(column) - 0.28
 key_of(count, what, why) = count > 0 ? sprintf("%s: %s\n%s", what, cells(count), why) : ""
 plot table matrix using (s_of($1)):(t_of($2)):(drawn_value($1, $2, $3)) with image, \

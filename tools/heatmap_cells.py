@@ -20,6 +20,9 @@ import zlib
 PLOT_LEFT, PLOT_RIGHT, PLOT_BOTTOM, PLOT_TOP = 0.09, 0.78, 0.10, 0.86
 KEY_LEFT, KEY_WIDTH, KEY_BOTTOM, KEY_HEIGHT = 0.82, 0.025, 0.40, 0.46
 S_RANGE, T_RANGE = (1.5, 13.5), (2.5, 502.5)
+# How far left of a cell's middle, in IS values, the script marks a value
+# beyond its colours.
+MARK_SHIFT = 0.28
 TOLERANCE = 4
 
 
