@@ -156,7 +156,8 @@ allow_skips_of() {
 allow_skips_under_wine() {
     local counted skips=() not_its_own="limity.exe runs under wine, whose system calls are not limity's own"
     for counted in limit_file_fault.a_read_that_fails limity_run.limit_file_of_up_to_64_kib_is_read_at_once \
-        limity_run.messages_are_written_in_blocks_of_4_kib output_fault.a_write_that_fails_once; do
+        limity_run.messages_are_written_in_blocks_of_4_kib output_fault.a_write_that_fails_once \
+        limity_run.a_signal_that_asks_limity_to_stop; do
         skips+=("$counted=$not_its_own")
     done
     for counted in limity_run.table_larger_than_the_file_size_limit output_fault.messages_larger_than_the_file_size_limit; do
@@ -169,7 +170,8 @@ allow_skips_under_wine() {
     allow_skips "$1" "${skips[@]}" \
         "limity_run.every_address_space_limit_from_the_least_it_starts_in=the limit would bind wine instead" \
         "limity_run.table_whose_close_fails=limity runs through wine, which a preloaded library would not reach" \
-        "limity_run.table_that_links_to_a_pipe_whose_reader_leaves=wine's server opens the pipe for reading too"
+        "limity_run.table_that_links_to_a_pipe_whose_reader_leaves=wine's server opens the pipe for reading too" \
+        "limity_run.a_second_signal_ends_a_table_open_that_waits=no file on Windows is a named pipe"
 }
 # suite_under_wine PROGRAM: the end-to-end suite of build/, this machine's
 # build, run against the Windows limity.exe PROGRAM under wine, by the

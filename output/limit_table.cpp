@@ -41,17 +41,20 @@ namespace {
 
 // Leaves no part of a table that failed: removes the file; or, where the
 // table's name is a symbolic link, which is the user's, keeps the link and
-// empties the file it points to. A device or pipe it points to holds nothing
-// to empty. (A name this short is held in the path itself, where paths are
-// of char: asking takes no memory.)
+// empties the file it points to. A named pipe or a device, named so or
+// pointed to, holds nothing to empty, and is left as it is. (A name this
+// short is held in the path itself, where paths are of char: asking takes no
+// memory.)
 void discard_partial_table()
 {
+    namespace fs = std::filesystem;
     std::error_code error;
-    if (!std::filesystem::is_symlink(table_file_name, error)) {
+    const fs::file_type type = fs::symlink_status(table_file_name, error).type();
+    if (type == fs::file_type::regular) {
         std::remove(table_file_name);
         return;
     }
-    if (!std::filesystem::is_regular_file(table_file_name, error))
+    if (type != fs::file_type::symlink || !fs::is_regular_file(table_file_name, error))
         return;
     if (std::FILE* const emptied = std::fopen(table_file_name, "w"))
         std::fclose(emptied);

@@ -42,9 +42,11 @@ const char* table_message(table_outcome outcome);
 
 // Writes the table of `grid` to "limity.dat" in text mode, replacing any
 // earlier file: a row per t value (t_first, ..., t_last), as
-// format_table_row writes it. Prints the message of its outcome. When
-// writing or closing it fails, removes the incomplete file; where
-// "limity.dat" is a symbolic link, it keeps the link and empties the file it
-// points to instead. Takes no memory that it could lack but the stream's
-// own, without which the table is not created.
+// format_table_row writes it, all of them in one write. Prints the message
+// of its outcome. When writing or closing it fails, removes the incomplete
+// file where it is a regular one; where "limity.dat" is a symbolic link, it
+// keeps the link and empties the file it points to instead; a named pipe or
+// a device, named so or pointed to, is left as it is. Takes no memory that
+// it could lack but the stream's own, without which the table is not
+// created.
 table_outcome write_limit_table(const limit_grid& grid);

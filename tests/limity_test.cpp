@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <regex>
@@ -209,6 +211,33 @@ TEST_F(limity_run, limit_file_that_is_a_pipe_whose_writer_stays_open)
     }
 }
 
+// A table that is a named pipe no one reads: its open waits for a reader.
+// The first signal is held back, as the table is to be written; the second
+// ends the run, and the pipe is left as it was.
+TEST_F(limity_run, a_second_signal_ends_a_table_open_that_waits)
+{
+    if (program_is_for_windows())
+        GTEST_SKIP() << "no file on Windows is a named pipe, nor is there a signal to send limity.exe";
+    write_full_grid();
+    ASSERT_EQ(mkfifo("limity.dat", 0600), 0) << std::strerror(errno);
+    const std::string runner = program_runner();
+    const std::string limity =
+        (runner.empty() ? "" : '"' + runner + "\" ") + '"' + program_under_test() + '"';
+    // The messages go out right before the table is opened; a second later
+    // limity waits in the open. It has a minute to end.
+    const std::string command =
+        limity + " > output 2> errors & pid=$!; "
+                 "i=0; while [ ! -s output ] && kill -0 $pid 2>/dev/null && [ $i -lt 600 ]; do "
+                 "sleep 0.1; i=$((i+1)); done; "
+                 "sleep 1; kill -TERM $pid; sleep 1; kill -TERM $pid; "
+                 "i=0; while kill -0 $pid 2>/dev/null && [ $i -lt 600 ]; do sleep 0.1; i=$((i+1)); done; "
+                 "kill -KILL $pid 2>/dev/null; wait $pid";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM) << "137 is that of a limity still waiting after a minute";
+    EXPECT_EQ(fs::status("limity.dat").type(), fs::file_type::fifo);
+}
+
 // Whether each system call limity makes is one of the calls that strace
 // sees, and no other call on its files is: so where it runs directly, and
 // through qemu's user-mode emulator, which makes each of the program's calls
@@ -326,6 +355,74 @@ TEST_F(limity_run, messages_are_written_in_blocks_of_4_kib)
     if (total % 4096 != 0)
         expected.push_back(total % 4096);
     EXPECT_EQ(blocks, expected) << trace;
+}
+
+// A signal that asks limity to stop (a batch system's SIGTERM, Ctrl-C's
+// SIGINT, SIGHUP), sent by strace as limity makes a call on a file; `when=1`
+// sends it once, at the first such call: while
+// the table is written, limity finishes it and then ends by that signal;
+// during the sweep it ends at once, the old table untouched. A second signal
+// acts at once, and one the run was started with ignored stays ignored.
+TEST_F(limity_run, a_signal_that_asks_limity_to_stop)
+{
+    SKIP_WITHOUT_STRACE(true);
+    const std::string older_table = "an older table\n";
+    // What limity.dat holds afterwards; `either`, when the second signal
+    // came as a write that the system finishes regardless: the status tells
+    // which signal ended the run.
+    enum class left { new_table, old_table, either };
+    struct signal_case {
+        std::string what;
+        std::string options; // strace's, which send the signals
+        std::string only;    // the file whose calls strace sees
+        std::string before;  // what stands before strace in the shell's command
+        int status;
+        left table;
+    };
+    std::vector<signal_case> cases;
+    for (const auto& [name, number] : {std::pair{"TERM", 15}, {"INT", 2}, {"HUP", 1}}) {
+        const std::string signal = name;
+        const auto send = [&signal](const char* call) {
+            return std::string("-e trace=openat,write -e inject=") + call + ":signal=SIG" + signal +
+                   ":when=1";
+        };
+        cases.push_back({signal + " as the table is opened", send("openat"), "limity.dat", "", 128 + number,
+                         left::new_table});
+        cases.push_back({signal + " as the table is written", send("write"), "limity.dat", "", 128 + number,
+                         left::new_table});
+        cases.push_back({signal + " as the first limit file is opened", send("openat"), grid_file(2, 5), "",
+                         128 + number, left::old_table});
+        cases.push_back({signal + " ignored from the start", send("openat"), "limity.dat",
+                         "trap '' " + signal + " &&", 0, left::new_table});
+    }
+    cases.push_back({"TERM as the table is opened, INT as it is written",
+                     "-e trace=openat,write -e inject=openat:signal=SIGTERM -e inject=write:signal=SIGINT",
+                     "limity.dat", "", 128 + 2, left::either});
+    for (const signal_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const fs::directory_entry& entry : fs::directory_iterator("."))
+            fs::remove_all(entry.path());
+        const expected_run expected = write_full_grid();
+        write_bytes("limity.dat", older_table);
+        std::string trace;
+        const program_run run = run_limity_traced(c.options, trace, c.only, c.before);
+        EXPECT_EQ(run.status, c.status) << trace;
+        switch (c.table) {
+        case left::new_table:
+            EXPECT_EQ(run.output, expected.output);
+            EXPECT_EQ(read_bytes("limity.dat"), expected.table);
+            break;
+        case left::old_table:
+            EXPECT_EQ(run.output, "") << "the run ended at once";
+            EXPECT_EQ(read_bytes("limity.dat"), older_table);
+            break;
+        case left::either: {
+            const std::string table = read_bytes("limity.dat");
+            EXPECT_TRUE(table.empty() || table == expected.table) << shown_text(table);
+            break;
+        }
+        }
+    }
 }
 #endif
 
@@ -512,25 +609,54 @@ TEST_F(output_fault, standard_output_and_the_table_both_fail)
 
 #ifndef _WIN32
 // A table that is a symbolic link is written where the link points; when the
-// write fails, what it points to is emptied and the link is left.
+// write fails, what it points to is emptied and the link is left. A table
+// that is a device is left as it is too: only a regular file is removed.
 TEST_F(limity_run, table_that_links_to_a_full_device)
 {
     SKIP_WITHOUT_A_FULL_DEVICE();
     const expected_run expected = write_full_grid();
-    fs::create_symlink(full_device(), "limity.dat");
-    const program_run run = run_limity();
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.output, in_text_mode(expected.output + "Pliku limity.dat nie mozna zapisac \n"));
-    EXPECT_EQ(run.errors, "");
-    EXPECT_TRUE(fs::is_symlink("limity.dat")) << "the link is the user's";
-    EXPECT_EQ(fs::read_symlink("limity.dat"), full_device());
+    struct device_case {
+        const char* what;
+        bool (*make)(); // makes limity.dat; false where it cannot be made here
+    };
+    const device_case cases[] = {
+        {"a link to the device",
+         [] {
+             fs::create_symlink(full_device(), "limity.dat");
+             return true;
+         }},
+#ifdef __linux__
+        // Where the test may make a device: as root of the machine.
+        {"a device like it",
+         [] {
+             struct stat device {};
+             return !program_is_for_windows() && stat(full_device().c_str(), &device) == 0 &&
+                    mknod("limity.dat", S_IFCHR | 0600, device.st_rdev) == 0;
+         }},
+#endif
+    };
+    for (const device_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove("limity.dat");
+        if (!c.make())
+            continue;
+        const fs::file_status made = fs::symlink_status("limity.dat");
+        const program_run run = run_limity();
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.output, in_text_mode(expected.output + "Pliku limity.dat nie mozna zapisac \n"));
+        EXPECT_EQ(run.errors, "");
+        EXPECT_EQ(fs::symlink_status("limity.dat").type(), made.type()) << "the table's name is the user's";
+        if (fs::is_symlink(made)) {
+            EXPECT_EQ(fs::read_symlink("limity.dat"), full_device());
+        }
+    }
 }
 #endif
 
 #ifdef __linux__
-// The table a symbolic link to a named pipe whose reader leaves without
-// reading: the write fails, and the pipe is not opened again, which would
-// wait for another reader for ever.
+// The table a named pipe, or a symbolic link to one, whose reader leaves
+// without reading: the write fails, the pipe is left as it is, and it is not
+// opened again, which would wait for another reader for ever.
 TEST_F(limity_run, table_that_links_to_a_pipe_whose_reader_leaves)
 {
     if (program_is_for_windows())
@@ -538,29 +664,37 @@ TEST_F(limity_run, table_that_links_to_a_pipe_whose_reader_leaves)
             << "wine's server opens the pipe for reading as well as writing, so the pipe never loses "
                "its reader and a write that fills it waits for ever; no file on Windows is such a pipe";
     const expected_run expected = write_full_grid();
-    ASSERT_EQ(mkfifo("pipe", 0600), 0) << std::strerror(errno);
-    fs::create_symlink("pipe", "limity.dat");
-    // The reader's end, open before limity starts, and a page small: the
-    // table does not fit in it.
-    const int reader = open("pipe", O_RDONLY | O_NONBLOCK);
-    ASSERT_GE(reader, 0) << std::strerror(errno);
-    ASSERT_GE(fcntl(reader, F_SETPIPE_SZ, 4096), 0) << std::strerror(errno);
-    const pid_t child = fork();
-    if (child == 0) {
-        // Waits for the start of the table, for a minute at most, and leaves
-        // without reading it.
-        pollfd table{reader, POLLIN, 0};
-        for (int i = 0; i < 6000 && !(poll(&table, 1, 10) == 1 && (table.revents & POLLIN) != 0); ++i) {
+    for (const bool link : {true, false}) {
+        SCOPED_TRACE(link ? "limity.dat a link to the pipe" : "limity.dat the pipe");
+        const char* const pipe = link ? "pipe" : "limity.dat";
+        ASSERT_EQ(mkfifo(pipe, 0600), 0) << std::strerror(errno);
+        if (link)
+            fs::create_symlink("pipe", "limity.dat");
+        // The reader's end, open before limity starts, and a page small: the
+        // table does not fit in it.
+        const int reader = open(pipe, O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(reader, 0) << std::strerror(errno);
+        ASSERT_GE(fcntl(reader, F_SETPIPE_SZ, 4096), 0) << std::strerror(errno);
+        const pid_t child = fork();
+        if (child == 0) {
+            // Waits for the start of the table, for a minute at most, and
+            // leaves without reading it.
+            pollfd table{reader, POLLIN, 0};
+            for (int i = 0; i < 6000 && !(poll(&table, 1, 10) == 1 && (table.revents & POLLIN) != 0); ++i) {
+            }
+            _exit(0);
         }
-        _exit(0);
+        close(reader);
+        const program_run run = run_limity(output_target::file, {}, "timeout 60");
+        int reader_status = 0;
+        waitpid(child, &reader_status, 0);
+        EXPECT_EQ(run.status, 1) << "124 is the timeout's: limity waited on the pipe";
+        EXPECT_EQ(run.output, in_text_mode(expected.output + "Pliku limity.dat nie mozna zapisac \n"));
+        EXPECT_EQ(fs::is_symlink("limity.dat"), link) << "the link is the user's";
+        EXPECT_EQ(fs::status(pipe).type(), fs::file_type::fifo) << "the pipe is the user's";
+        fs::remove("limity.dat");
+        fs::remove("pipe");
     }
-    close(reader);
-    const program_run run = run_limity(output_target::file, {}, "timeout 60");
-    int reader_status = 0;
-    waitpid(child, &reader_status, 0);
-    EXPECT_EQ(run.status, 1) << "124 is the timeout's: limity waited on the pipe";
-    EXPECT_EQ(run.output, in_text_mode(expected.output + "Pliku limity.dat nie mozna zapisac \n"));
-    EXPECT_TRUE(fs::is_symlink("limity.dat")) << "the link is the user's";
 }
 #endif
 

@@ -209,6 +209,9 @@ int exit_status(int system_result)
 #ifdef _WIN32
     return system_result;
 #else
+    // A program ended by a signal gets the status a shell would give it.
+    if (WIFSIGNALED(system_result))
+        return 128 + WTERMSIG(system_result);
     return WIFEXITED(system_result) ? WEXITSTATUS(system_result) : -1;
 #endif
 }
@@ -470,17 +473,19 @@ std::string why_no_strace()
     return "";
 }
 
-program_run run_limity_traced(const std::string& options, std::string& trace, const fs::path& only)
+program_run run_limity_traced(const std::string& options, std::string& trace, const fs::path& only,
+                              const std::string& before)
 {
     const fs::path log = fresh_file("trace");
-    std::string strace = "strace -f -qq -s 0 -o " + in_quotes(log.string()) + ' ' + options;
+    std::string strace = before + (before.empty() ? "" : " ") + "strace -f -qq -s 0 -o " +
+                         in_quotes(log.string()) + ' ' + options;
     // A sanitized limity's leak check cannot work under a tracer, and would
     // end the run with 1; every test not traced still makes it.
     const std::string sanitizer = setting("ASAN_OPTIONS").value_or("");
     strace +=
         " -E " + in_quotes("ASAN_OPTIONS=" + sanitizer + (sanitizer.empty() ? "" : ":") + "detect_leaks=0");
     if (!only.empty())
-        strace += " -P " + in_quotes(fs::absolute(only).string());
+        strace += " -P " + in_quotes(only.string());
     const program_run run = run_limity(output_target::file, {}, strace);
     trace = read_bytes(log);
     fs::remove(log);

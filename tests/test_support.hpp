@@ -135,10 +135,14 @@ std::string why_no_strace();
 
 // Runs the program under test as run_limity does, under `strace -f -qq -s 0`
 // with `options` (which calls to trace, which to make fail), and given
-// `only`, on that file alone (strace -P). Sets `trace` to what strace wrote
-// of them, a call a line.
+// `only`, on that file alone (strace -P): its calls by descriptor, and
+// those that name it as `only` does, as strace compares the names of calls
+// such as openat as they are written. `before` stands before strace in
+// the shell's command: a command and "&&", such as "trap '' TERM &&", or a
+// command that runs strace, such as "timeout 60". Sets `trace` to what
+// strace wrote of them, a call a line.
 program_run run_limity_traced(const std::string& options, std::string& trace,
-                              const std::filesystem::path& only = {});
+                              const std::filesystem::path& only = {}, const std::string& before = "");
 
 // Runs the program under test as run_limity does, with its address space
 // limited to `kib` KiB (prlimit --as), under strace, which the limit does not
