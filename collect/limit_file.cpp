@@ -7,9 +7,30 @@
 #include <cstddef>
 #include <cstdio>
 
+// Under AddressSanitizer, which keeps no guard around a static this large
+// and aligned, the room gets one of its own (load_cell_value).
+#if defined(__SANITIZE_ADDRESS__)
+#define LIMITY_GUARD_THE_ROOM 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LIMITY_GUARD_THE_ROOM 1
+#endif
+#endif
+#ifdef LIMITY_GUARD_THE_ROOM
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace {
 
 constexpr std::size_t page_size = 4096;
+
+// What lies past the room: in a sanitized build, a page that the sanitizer
+// reports any read of; in any other, nothing.
+#ifdef LIMITY_GUARD_THE_ROOM
+constexpr std::size_t room_guard = page_size;
+#else
+constexpr std::size_t room_guard = 0;
+#endif
 
 } // namespace
 
@@ -58,7 +79,10 @@ double load_cell_value(int s, int t)
         // the system copies from its page cache into a buffer at a page
         // faster than into one a few bytes past it, where new char[] puts one
         // this large (docs/benchmark.md).
-        alignas(page_size) static char room[2 * read_block_size];
+        alignas(page_size) static char room[2 * read_block_size + room_guard];
+#ifdef LIMITY_GUARD_THE_ROOM
+        ASAN_POISON_MEMORY_REGION(room + 2 * read_block_size, room_guard);
+#endif
         // How the window reads: text_window.hpp.
         text_window window = open_window(file, room, read_block_size);
         limit = read_limit(window);

@@ -187,6 +187,27 @@ TEST(read_limit, layouts_without_a_number)
     });
 }
 
+// A text that ends two characters short of a piece's room, where the room
+// is the whole block: what fgets took ends with its '\0' at the block's last
+// character but one, and the reader must look at nothing past the block,
+// which a sanitized build reports. With blocks this small, the first piece's
+// room is the whole block.
+TEST(read_limit, text_that_ends_two_characters_short_of_the_room)
+{
+    for (const std::size_t half : {std::size_t{7}, std::size_t{64}}) {
+        SCOPED_TRACE("blocks of " + std::to_string(half));
+        const std::string text(half - 2, 'x');
+        std::FILE* const in = std::tmpfile();
+        ASSERT_NE(in, nullptr) << std::strerror(errno);
+        ASSERT_EQ(std::fwrite(text.data(), 1, text.size(), in), text.size());
+        std::rewind(in);
+        const text_reading reading = read_limit_through(in, half);
+        EXPECT_FALSE(reading.failed);
+        EXPECT_FALSE(reading.limit.has_value());
+        EXPECT_EQ(reading.stop, static_cast<std::int64_t>(text.size()));
+    }
+}
+
 TEST(limit_file_path, composes_the_pair_directory)
 {
     const std::vector<std::tuple<int, int, std::string>> cases = {

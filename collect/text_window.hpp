@@ -32,6 +32,7 @@
 // is searched for a run of the number by find_misfit, and for a single
 // character, the end of a line or the '=', by memchr. A failed read looks
 // like the end of the text here; the stream's error flag tells it apart.
+// Once the end is met, nothing more is asked of the stream.
 
 #include <algorithm>
 #include <cstddef>
@@ -55,12 +56,16 @@ enum class window_mode : std::uint8_t {
 
 // How many pieces of the first fill are taken in lines before the rest of
 // it comes in one block, where the stream can tell its position. A call a
-// line costs more, past a few lines, than the question and, where the file
-// ends before the first fill does, the one more read that finds its end.
-constexpr int first_fill_pieces = 16;
+// line costs more, past some dozens of lines, than the question and, where
+// the file ends before the first fill does, the one more read that finds
+// its end; below that, a file of a kilobyte in lines of 40 characters, as a
+// solver's log writes it, costs one read and no question.
+constexpr int first_fill_pieces = 32;
 
-// The room the first line of a file is taken into; a line that fills it
-// has the next piece taken into twice the room, up to the whole block.
+// The room a line is taken into; a line that fills it has the next piece
+// taken into twice the room, up to the whole block, and the line after a
+// line that ended into this room again: a long line costs the lines after
+// it nothing.
 constexpr std::size_t first_line_room = 256;
 
 struct text_window {
@@ -71,6 +76,7 @@ struct text_window {
     std::size_t first_fill_left; // characters of the first fill still to come
     int pieces = 0;              // taken in lines from the first fill
     std::size_t line_room = first_line_room;
+    bool ended = false; // the end of the text, or a failed read, was met
     const char* next = block;
     const char* end = block;
 };
@@ -133,8 +139,13 @@ inline bool take_line(text_window& window)
     std::size_t length = 0;
     if (std::fgets(window.block, static_cast<int>(room), window.file) != nullptr)
         length = taken_by_fgets(window.block, room);
-    if (length != 0 && length == most && window.block[length - 1] != '\n')
+    const bool line_ended = length != 0 && window.block[length - 1] == '\n';
+    if (line_ended)
+        window.line_room = first_line_room;
+    else if (length == most)
         window.line_room = std::min(2 * window.line_room, window.block_size);
+    else
+        window.ended = true; // the text ended before its line and the room did
     if (window.mode == window_mode::first_lines) {
         window.first_fill_left -= length;
         ++window.pieces;
@@ -149,6 +160,7 @@ inline bool take_line(text_window& window)
 inline bool read_block(text_window& window, std::size_t size)
 {
     const std::size_t got = std::fread(window.block, 1, size, window.file);
+    window.ended = got < size;
     window.next = window.block;
     window.end = window.block + got;
     return got > 0;
@@ -166,11 +178,13 @@ inline void choose_how_to_go_on(text_window& window)
 
 // Makes the next piece of text available when the window is used up: a
 // whole block, or the rest of a line. Yields false at the end of the text,
-// or when a read fails.
+// or when a read fails, without asking the stream again.
 inline bool fill(text_window& window)
 {
     if (window.next != window.end)
         return true;
+    if (window.ended)
+        return false;
     if (window.mode == window_mode::first_lines &&
         (window.first_fill_left == 0 || window.pieces == first_fill_pieces))
         choose_how_to_go_on(window);

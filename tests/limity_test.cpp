@@ -195,6 +195,12 @@ TEST_F(limity_run, limit_file_that_is_a_pipe_whose_writer_stays_open)
          {"IS 2\nt 5\n" + long_line + "\nlimit = 2.5e-1\n"},
          "1.75"},
         {"a number in two writes", {"IS 2\nt 5\nlimit = 12", "34\n"}, "-1232"},
+        // The line's first piece fills the first room of 256 characters; the
+        // exponent's sign and digit must come as the rest of the line, not
+        // as a block, which would wait on the writer.
+        {"a piece that ends right after the exponent's e, text after it",
+         {"IS 2\nt 5\nlimit =" + std::string(256 - 7 - 4, ' ') + "2.5e-1 V\n"},
+         "1.75"},
         {"a number in two writes, past the first 64 KiB",
          {"IS 2\nt 5\n" + long_line + "\nlimit = 12", "34\n"},
          "-1232"},
@@ -269,6 +275,10 @@ TEST_F(limit_file_fault, a_read_that_fails)
     const read_case cases[] = {
         {"right after a number at the end of the file", "a\nb\nlimit = 0.25"},
         {"past the first 64 KiB", "a\nb\n" + std::string(100 * 1024, '#') + "\nlimit = 0.25\n"},
+        // The first read ends right after "0.2": the number's first
+        // characters came in, and the read of the rest fails.
+        {"after the first characters of a number that runs past the first 64 KiB",
+         "a\nb\n" + std::string(64 * 1024 - 4 - 1 - 11, '#') + "\nlimit = 0.25\n"},
     };
     for (const read_case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -283,18 +293,20 @@ TEST_F(limit_file_fault, a_read_that_fails)
     }
 }
 
-// A limit file that fits in 64 KiB is read with a single read: one whose
-// text comes in lines of any length, and one of many lines that fills the
-// 64 KiB. One of many lines that ends short of them takes one more read,
-// which finds its end.
+// A limit file that fits in 64 KiB is read with a single read, and nothing
+// else is asked of it: one whose text comes in lines of any length, one of
+// some dozens of short lines, and one of many lines that fills the 64 KiB.
+// One of many lines that ends short of them takes one more read, which
+// finds its end, after the question whether it can be read in blocks (an
+// lseek); and the end of a file, once found, is not asked for again.
 TEST_F(limity_run, limit_file_of_up_to_64_kib_is_read_at_once)
 {
     SKIP_WITHOUT_STRACE(true);
     // A text of `size` characters: two header lines, lines of `line`
-    // characters (0: one line), and the number's.
-    const auto limit_file = [](std::size_t size, std::size_t line) {
+    // characters (0: one line), and the number's, which `number` ends.
+    const auto limit_file = [](std::size_t size, std::size_t line, const std::string& number_end = "\n") {
         std::string text = "IS 2\nt 5\n";
-        const std::string number = "limit = 0.25\n";
+        const std::string number = "limit = 0.25" + number_end;
         std::size_t room = size - text.size() - number.size();
         const std::size_t length = line == 0 ? room : line;
         for (; room >= length; room -= length)
@@ -307,28 +319,39 @@ TEST_F(limity_run, limit_file_of_up_to_64_kib_is_read_at_once)
         const char* what;
         std::string text;
         std::size_t reads;
+        std::size_t seeks;
     };
     const size_case cases[] = {
-        {"60 KiB in one line", limit_file(60 * 1024, 0), 1},
-        {"64 KiB in one line", limit_file(64 * 1024, 0), 1},
-        {"64 KiB in lines of 80", limit_file(64 * 1024, 80), 1},
+        {"60 KiB in one line", limit_file(60 * 1024, 0), 1, 0},
+        {"64 KiB in one line", limit_file(64 * 1024, 0), 1, 0},
+        {"64 KiB in lines of 80", limit_file(64 * 1024, 80), 1, 1},
         // The first 64 KiB, the rest, and the end of the file.
-        {"64 KiB and a line of 80 more", limit_file(64 * 1024 + 80, 80), 3},
-        {"16 KiB in lines of 80", limit_file(16 * 1024, 80), 2},
-        {"a few lines", limit_file(1000, 80), 1},
+        {"64 KiB and a line of 80 more", limit_file(64 * 1024 + 80, 80), 3, 1},
+        {"16 KiB in lines of 80", limit_file(16 * 1024, 80), 2, 1},
+        {"a few lines", limit_file(1000, 80), 1, 0},
+        {"1 KB in lines of 40", limit_file(1000, 40), 1, 0},
+        // The first 64 KiB, the question, then the read that finds the
+        // end, which the number reaches.
+        {"64 KiB in one line, the number at its very end", limit_file(64 * 1024, 0, "5"), 2, 1},
+        {"64 KiB in lines of 80, the number at its very end", limit_file(64 * 1024, 80, "5"), 2, 1},
     };
     for (const size_case& c : cases) {
         SCOPED_TRACE(c.what);
-        const expected_run expected = write_full_grid({{{2, 5}, {c.text, "1.75"}}});
+        const bool at_end = c.text.back() == '5';
+        const expected_run expected = write_full_grid({{{2, 5}, {c.text, at_end ? "1.745" : "1.75"}}});
         std::string trace;
-        const program_run run = run_limity_traced("-e trace=read", trace, grid_file(2, 5));
+        const program_run run = run_limity_traced("-e trace=read,lseek", trace, grid_file(2, 5));
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(read_bytes("limity.dat"), expected.table);
-        std::size_t reads = 0;
-        for (std::size_t at = trace.find(" read("); at != std::string::npos;
-             at = trace.find(" read(", at + 1))
-            ++reads;
-        EXPECT_EQ(reads, c.reads) << trace;
+        const auto calls = [&trace](const std::string& call) {
+            std::size_t count = 0;
+            for (std::size_t at = trace.find(' ' + call + '('); at != std::string::npos;
+                 at = trace.find(' ' + call + '(', at + 1))
+                ++count;
+            return count;
+        };
+        EXPECT_EQ(calls("read"), c.reads) << trace;
+        EXPECT_EQ(calls("lseek"), c.seeks) << trace;
     }
 }
 
