@@ -70,15 +70,21 @@ void keep_digits(decimal& number, const char* first, const char* last)
     number.sticky = number.sticky || std::any_of(first + count, last, [](char c) { return c != '0'; });
 }
 
-// The written exponent's digits, saturating at the int64 range.
+// The written exponent's digits, saturating at the int64 range: its leading
+// zeros are passed over as a run, as are its digits past the 18th after
+// them, which only tell that it saturates; so a long exponent reads at the
+// rate of a long significand.
 std::int64_t take_exponent_digits(text_window& window, bool negative, std::int64_t& digit_count)
 {
+    constexpr int most_digits = 18; // 10^18 - 1 still fits
     std::int64_t magnitude = 0;
-    digit_count = take_run(window, is_digit, [&magnitude](const char* first, const char* last) {
-        for (; first != last; ++first) {
-            const int digit = *first - '0';
-            magnitude = magnitude > (int64_max - digit) / 10 ? int64_max : magnitude * 10 + digit;
-        }
+    int taken = 0;
+    digit_count = take_run(window, is_zero, [](const char*, const char*) {});
+    digit_count += take_run(window, is_digit, [&magnitude, &taken](const char* first, const char* last) {
+        for (; first != last && taken < most_digits; ++first, ++taken)
+            magnitude = magnitude * 10 + (*first - '0');
+        if (first != last)
+            magnitude = int64_max;
     });
     return negative ? -magnitude : magnitude;
 }

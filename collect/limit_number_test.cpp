@@ -173,6 +173,11 @@ TEST(scan_number, exponents_of_any_length)
         {"1e18446744073709551617", std::nullopt, ""}, // 2^64 + 1, which would wrap round to 1
         {join({"1e", zeros(30), "1"}), 10.0, ""},
         {join({"1e-", zeros(1000), "2"}), 0.01, ""},
+        {join({"1e", zeros(100000), "2"}), 100.0, ""},
+        // 18 digits after the zeros are counted, and more only saturate.
+        {join({"1e-", zeros(3), "100000000000000000"}), std::nullopt, ""},
+        {join({"1e", zeros(3), "1000000000000000000"}), std::nullopt, ""},
+        {join({"0e", zeros(3), "9999999999999999999999"}), 0.0, ""},
         // Digits before the point and the exponent cancel out.
         {join({"1", zeros(400), "e-400"}), 1.0, ""},
         {join({"0.", zeros(400), "1e401"}), 1.0, ""},
