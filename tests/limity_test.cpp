@@ -355,7 +355,8 @@ TEST_F(limity_run, limit_file_of_up_to_64_kib_is_read_at_once)
     }
 }
 
-// The messages go out in blocks of 4 KiB, whatever standard output is.
+// The messages go out in blocks of 4 KiB, whatever standard output is; the
+// table in one write, from a block of its own, whatever its size.
 TEST_F(limity_run, messages_are_written_in_blocks_of_4_kib)
 {
     SKIP_WITHOUT_STRACE(true);
@@ -378,6 +379,28 @@ TEST_F(limity_run, messages_are_written_in_blocks_of_4_kib)
     if (total % 4096 != 0)
         expected.push_back(total % 4096);
     EXPECT_EQ(blocks, expected) << trace;
+
+    // A table larger than the C library's own buffer would be.
+    const expected_run full = write_full_grid();
+    ASSERT_GT(full.table.size(), 4096u);
+    std::string table_trace;
+    const program_run table_run = run_limity_traced("-e trace=openat,write", table_trace);
+    EXPECT_EQ(table_run.status, 0);
+    EXPECT_EQ(read_bytes("limity.dat"), full.table);
+    const std::regex opened(R"(openat\(AT_FDCWD, "limity.dat", [^)]*\) = (\d+))");
+    std::smatch table_open;
+    ASSERT_TRUE(std::regex_search(table_trace, table_open, opened)) << table_trace;
+    std::vector<std::size_t> table_writes;
+    std::istringstream table_lines(table_trace);
+    const std::string write_call = " write(" + table_open[1].str() + ", ";
+    for (std::string line; std::getline(table_lines, line);) {
+        std::size_t size = 0;
+        if (const auto at = line.find(write_call);
+            at != std::string::npos &&
+            std::sscanf(line.c_str() + at + write_call.size(), "\"\"..., %zu)", &size) == 1)
+            table_writes.push_back(size);
+    }
+    EXPECT_EQ(table_writes, std::vector<std::size_t>{full.table.size()}) << table_trace;
 }
 
 // A signal that asks limity to stop (a batch system's SIGTERM, Ctrl-C's
@@ -595,7 +618,8 @@ TEST_F(output_fault, a_full_device)
 }
 
 // Standard output and the table both fail: what standard output lost of the
-// table, standard error tells as well, before the loss of the messages.
+// table, standard error tells as well, before the loss of the messages; so
+// too where the table's message is the only one the run has.
 TEST_F(output_fault, standard_output_and_the_table_both_fail)
 {
     SKIP_WITHOUT_A_FULL_DEVICE();
@@ -604,21 +628,27 @@ TEST_F(output_fault, standard_output_and_the_table_both_fail)
         output_target output;
         bool table_links_to_a_full_device; // else limity.dat is a folder, which cannot be opened
         const char* table_message;
+        expected_run (*write_grid)();
     };
     std::vector<both_case> cases = {
         {"a full device, a table that cannot be created", output_target::full_device, false,
-         "Pliku limity.dat nie mozna otworzyc \n"},
+         "Pliku limity.dat nie mozna otworzyc \n", write_grid_with_messages},
+        {"a full device, a table that cannot be created, a sweep without messages",
+         output_target::full_device, false, "Pliku limity.dat nie mozna otworzyc \n",
+         write_grid_without_messages},
     };
 #ifndef _WIN32
     cases.push_back({"a full device, a table that cannot be written", output_target::full_device, true,
-                     "Pliku limity.dat nie mozna zapisac \n"});
+                     "Pliku limity.dat nie mozna zapisac \n", write_grid_with_messages});
     if (why_descriptor_1_is_taken().empty())
         cases.push_back({"no standard output, a table that cannot be created", output_target::closed, false,
-                         "Pliku limity.dat nie mozna otworzyc \n"});
+                         "Pliku limity.dat nie mozna otworzyc \n", write_grid_with_messages});
 #endif
-    write_full_grid();
     for (const both_case& c : cases) {
         SCOPED_TRACE(c.what);
+        for (const fs::directory_entry& entry : fs::directory_iterator("."))
+            fs::remove_all(entry.path());
+        c.write_grid();
         if (c.table_links_to_a_full_device)
             fs::create_symlink(full_device(), "limity.dat");
         else
@@ -626,7 +656,6 @@ TEST_F(output_fault, standard_output_and_the_table_both_fail)
         const program_run run = run_limity(c.output);
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.errors, in_text_mode(std::string(c.table_message) + messages_lost));
-        fs::remove("limity.dat");
     }
 }
 
