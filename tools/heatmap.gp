@@ -5,13 +5,52 @@
 # every cell that a message names holds a 0 that is no value, and is drawn
 # apart, in grey, outside the colours of the values and their range. Values
 # beyond the range are marked, and the key beside the colour bar counts
-# each kind of cell.
+# each kind of cell. Nothing is written but PNG, and only once every
+# argument is known to be right.
+usage = "usage: gnuplot -c heatmap.gp TABLE PNG [MESSAGES]\n" . \
+    "PNG may not be named as TABLE or MESSAGES (the names are compared as given, a leading ./ aside),\n" . \
+    "nor be a file that is there and no PNG; MESSAGES must be there"
 if (ARGC < 2 || ARGC > 3) {
-    print "usage: gnuplot -c heatmap.gp TABLE PNG [MESSAGES]"
+    print usage
     exit status 2
 }
 table = ARG1
 picture = ARG2
+messages = ARGC == 3 ? ARG3 : ""
+
+# Refused before anything is opened for writing: a picture that would
+# overwrite the table or the messages, as when the arguments slipped.
+as_given(name) = substr(name, 1, 2) eq "./" ? substr(name, 3, strlen(name)) : name
+if (as_given(picture) eq as_given(table) || (messages ne "" && as_given(picture) eq as_given(messages))) {
+    print sprintf("%s is named as the %s, which the picture would overwrite: the picture comes second", \
+        picture, as_given(picture) eq as_given(table) ? "table" : "messages")
+    print usage
+    exit status 2
+}
+# What lies at a path, asked of the POSIX shell, the path quoted whole: ""
+# for nothing, "other" for what is not a file that can be read, "empty" for
+# an empty one, else its first 8 bytes in hexadecimal. (gnuplot cannot ask
+# without a warning for a file that is not there.) On Windows, whose gnuplot
+# has no such shell, nothing is asked: "?".
+windows = strlen(GPVAL_PWD) > 1 && substr(GPVAL_PWD, 2, 1) eq ":"
+quote_rest(text) = strstrt(text, "'") == 0 ? text : substr(text, 1, strstrt(text, "'") - 1) . "'\\''" . \
+    quote_rest(substr(text, strstrt(text, "'") + 1, strlen(text)))
+ask_at(p) = sprintf("if [ -e %s ] || [ -L %s ]; then if [ -f %s ] && [ -r %s ]; then if [ -s %s ]; then " . \
+    "od -An -tx1 -N8 -- %s | tr -d ' \\n'; else printf empty; fi; else printf other; fi; fi", p, p, p, p, p, p)
+at_path(path) = windows ? "?" : system(ask_at("'" . quote_rest(path) . "'"))
+found = at_path(picture)
+if (found ne "" && found ne "?" && found ne "89504e470d0a1a0a") {
+    print sprintf("%s is there and is no PNG, which the picture would overwrite", picture)
+    print usage
+    exit status 2
+}
+messages_found = messages eq "" ? "" : at_path(messages)
+if (messages ne "" && (messages_found eq "" || messages_found eq "other")) {
+    print sprintf("%s is %s: give the messages of limity's run (limity > messages.txt), or none", \
+        messages, messages_found eq "" ? "not there" : "no file that can be read")
+    print usage
+    exit status 2
+}
 
 # The cells named by messages, each as " s,t ", in one string. A message
 # names its limit file's path after "Pliku" (one that cannot be opened) or
@@ -22,8 +61,10 @@ cell_named(path) = (s_text = before(after(path, "/IS"), "_t"), t_text = before(a
     s_text ne "" && t_text ne "" ? sprintf("%d,%d ", int(real(s_text)), int(real(t_text))) : "")
 note_message(path) = (marked = marked . cell_named(path), 0)
 marked = " "
-if (ARGC == 3) {
-    stats ARG3 using (note_message(strcol(1) eq "Pliku" ? strcol(2) : strcol(3))) nooutput
+# A sweep without messages leaves the file empty, which gnuplot would read
+# with a warning: it is not read.
+if (messages ne "" && messages_found ne "empty") {
+    stats messages using (note_message(strcol(1) eq "Pliku" ? strcol(2) : strcol(3))) nooutput
 }
 # The cell (s, t) of the table's column and row indices, and whether a
 # message named it.
@@ -44,7 +85,7 @@ if (STATS_records != 1200) {
 stats $cells using (no_value($1, $2) ? 1 : 0) nooutput
 missing = int(STATS_sum)
 if (missing == 1200) {
-    print sprintf("%s has no value to draw: every cell's limit file is named in %s", table, ARG3)
+    print sprintf("%s has no value to draw: every cell's limit file is named in %s", table, messages)
     exit status 1
 }
 
@@ -101,13 +142,16 @@ no_value_colour = "#bdbdbd"
 # cell's colour shows (tools/heatmap_cells.py finds it there).
 mark_at(column) = s_of(column) - 0.28
 key_of(count, what, why) = count > 0 ? sprintf("%s: %s\n%s", what, cells(count), why) : ""
+missing_key = key_of(missing, "no value", "file missing or no number")
+above_key = key_of(above, "above the range", "drawn as its top")
+below_key = key_of(below, "below the range", "drawn as its bottom")
 plot table matrix using (s_of($1)):(t_of($2)):(drawn_value($1, $2, $3)) with image, \
      $cells using (no_value($1, $2) ? s_of($1) : NaN):(t_of($2)):(0.5):(2.5) with boxxyerror \
          fillstyle solid 1.0 noborder fillcolor rgb no_value_colour \
-         title key_of(missing, "no value", "file missing or no number"), \
+         title missing_key, \
      $cells using (is_above($1, $2, $3) ? mark_at($1) : NaN):(t_of($2)) with points pt 9 ps 1.8 lc rgb "white", \
      $cells using (is_above($1, $2, $3) ? mark_at($1) : NaN):(t_of($2)) with points pt 8 ps 1.8 lc rgb "black" \
-         title key_of(above, "above the range", "drawn as its top"), \
+         title above_key, \
      $cells using (is_below($1, $2, $3) ? mark_at($1) : NaN):(t_of($2)) with points pt 11 ps 1.8 lc rgb "white", \
      $cells using (is_below($1, $2, $3) ? mark_at($1) : NaN):(t_of($2)) with points pt 10 ps 1.8 lc rgb "black" \
-         title key_of(below, "below the range", "drawn as its bottom")
+         title below_key
