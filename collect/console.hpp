@@ -11,9 +11,11 @@
 // (Windows).
 void keep_running_when_writes_fail();
 
-// Has standard output written in blocks of 4 KiB, whatever it is (a
-// terminal, a pipe, a file) and on every platform: the messages go out as a
-// block fills and at the end of the sweep. Called before anything is written.
+// Has standard output gathered in blocks of 4 KiB, whatever it is (a
+// terminal, a pipe, a file): the messages go out as a block fills and at
+// the end of the sweep, a block a write where the C runtime writes what it
+// is given (on Windows, its text mode, which turns each line end into CR LF,
+// passes a block on in smaller pieces). Called before anything is written.
 void buffer_messages();
 
 // Writes a console message to standard output, its pieces back to back,
