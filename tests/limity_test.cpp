@@ -340,7 +340,8 @@ TEST_F(limity_run, limit_file_of_up_to_64_kib_is_read_at_once)
         const bool at_end = c.text.back() == '5';
         const expected_run expected = write_full_grid({{{2, 5}, {c.text, at_end ? "1.745" : "1.75"}}});
         std::string trace;
-        const program_run run = run_limity_traced("-e trace=read,lseek", trace, grid_file(2, 5));
+        // A 32-bit program seeks with _llseek.
+        const program_run run = run_limity_traced("-e trace=read,/lseek$", trace, grid_file(2, 5));
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(read_bytes("limity.dat"), expected.table);
         const auto calls = [&trace](const std::string& call) {
@@ -351,7 +352,7 @@ TEST_F(limity_run, limit_file_of_up_to_64_kib_is_read_at_once)
             return count;
         };
         EXPECT_EQ(calls("read"), c.reads) << trace;
-        EXPECT_EQ(calls("lseek"), c.seeks) << trace;
+        EXPECT_EQ(calls("lseek") + calls("_llseek"), c.seeks) << trace;
     }
 }
 
