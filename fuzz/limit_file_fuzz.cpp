@@ -43,13 +43,18 @@ void fail(const char* what, const std::string& text)
     std::abort();
 }
 
+// As the loader reads, and through blocks of 7, whose first piece's room is
+// the whole block: a text that ends just short of it must be read without a
+// look past the block.
 void check_any_text(const std::string& text)
 {
-    const text_reading reading = read_back(text);
-    if (reading.failed)
-        fail("a read failed", text);
-    if (reading.limit && !std::isfinite(*reading.limit))
-        fail("read a value that is not finite", text);
+    for (const std::size_t half : {read_block_size, std::size_t{7}}) {
+        const text_reading reading = read_back(text, half);
+        if (reading.failed)
+            fail("a read failed", text);
+        if (reading.limit && !std::isfinite(*reading.limit))
+            fail("read a value that is not finite", text);
+    }
 }
 
 // Without line ends, and without '=' where the reader looks for it.
