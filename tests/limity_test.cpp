@@ -230,14 +230,17 @@ TEST_F(limity_run, a_second_signal_ends_a_table_open_that_waits)
     const std::string limity =
         (runner.empty() ? "" : '"' + runner + "\" ") + '"' + program_under_test() + '"';
     // The messages go out right before the table is opened; a second later
-    // limity waits in the open. It has a minute to end.
+    // limity waits in the open. It has a minute to end. In a session of its
+    // own, so that the signals reach limity whatever runs it (a runner, a
+    // script) and nothing of the run is left behind.
     const std::string command =
-        limity + " > output 2> errors & pid=$!; "
-                 "i=0; while [ ! -s output ] && kill -0 $pid 2>/dev/null && [ $i -lt 600 ]; do "
-                 "sleep 0.1; i=$((i+1)); done; "
-                 "sleep 1; kill -TERM $pid; sleep 1; kill -TERM $pid; "
-                 "i=0; while kill -0 $pid 2>/dev/null && [ $i -lt 600 ]; do sleep 0.1; i=$((i+1)); done; "
-                 "kill -KILL $pid 2>/dev/null; wait $pid";
+        "setsid " + limity +
+        " > output 2> errors & pid=$!; "
+        "i=0; while [ ! -s output ] && kill -0 $pid 2>/dev/null && [ $i -lt 600 ]; do "
+        "sleep 0.1; i=$((i+1)); done; "
+        "sleep 1; kill -TERM -$pid; sleep 1; kill -TERM -$pid; "
+        "i=0; while kill -0 -$pid 2>/dev/null && [ $i -lt 600 ]; do sleep 0.1; i=$((i+1)); done; "
+        "kill -KILL -$pid 2>/dev/null; wait $pid";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM) << "137 is that of a limity still waiting after a minute";
