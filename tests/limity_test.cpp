@@ -685,7 +685,7 @@ TEST_F(limity_run, table_that_links_to_a_full_device)
         // Where the test may make a device: as root of the machine.
         {"a device like it",
          [] {
-             struct stat device {};
+             struct stat device = {};
              return !program_is_for_windows() && stat(full_device().c_str(), &device) == 0 &&
                     mknod("limity.dat", S_IFCHR | 0600, device.st_rdev) == 0;
          }},
