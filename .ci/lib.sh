@@ -283,7 +283,6 @@ debian_arch_of() {
 prove_hardening() {
     local kind=$1 arch=$2 log clone=$LIMITY_CI_RUN/clone/limity
     log=$(build_log "$kind")
-    # dpkg-buildflags maps the source folder the packages were built in.
     flags_of() { (cd "$clone" && DEB_HOST_ARCH=$arch DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"); }
     local promised=(-fstack-protector-strong -fstack-clash-protection) linked=(-Wl,-z,relro -Wl,-z,now)
     case $arch in
@@ -310,9 +309,17 @@ def undoes(later, flag):
         return later == "-fno-" + flag[2:]
     return {"-Wl,-z,now": "-Wl,-z,lazy", "-Wl,-z,relro": "-Wl,-z,norelro"}.get(flag) == later
 
+# dpkg-buildflags maps the folder it is asked in (-ffile-prefix-map=FOLDER=.):
+# the packages are built in a folder of build-packages' own, which takes the
+# flag there.
+def mapped(word):
+    return re.sub(r"^-ffile-prefix-map=.+=\.$", "-ffile-prefix-map=(the source folder)=.", word)
+
+compile_flags = " ".join(map(mapped, compile_flags.split()))
+link_flags = " ".join(map(mapped, link_flags.split()))
 lines = {"compile": [], "link": []}
 for line in open(log, errors="replace"):
-    words = line.split()
+    words = [mapped(word) for word in line.split()]
     if words and compiler.search(words[0]) and "-o" in words:
         lines["compile" if "-c" in words else "link"].append(words)
 faults = []

@@ -125,6 +125,21 @@ if(NOT WIN32)
           DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
 endif()
 
+# `cmake --build build --target uninstall` removes what an install of this
+# build puts: limity's own folders whole, and its files in folders it
+# shares (bin, the man pages; on Windows, the install's own folder).
+if(WIN32)
+  set(uninstalled_files limity.exe README.md README.txt LICENSE docs/heatmap.png ${script_dir}/heatmap.gp)
+  set(uninstalled_folders "")
+else()
+  set(uninstalled_files ${program_dir}/limity ${CMAKE_INSTALL_MANDIR}/man1/limity.1.gz)
+  set(uninstalled_folders ${script_dir} ${doc_dir})
+endif()
+add_custom_target(uninstall
+  COMMAND ${CMAKE_COMMAND} -D PREFIX=${CMAKE_INSTALL_PREFIX} "-D FILES=${uninstalled_files}"
+          "-D FOLDERS=${uninstalled_folders}" -P ${PROJECT_SOURCE_DIR}/packaging/uninstall.cmake
+  VERBATIM)
+
 set(CPACK_PACKAGE_VENDOR "limity developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 # Wrapped as Debian's control file shows it.
