@@ -313,7 +313,7 @@ def undoes(later, flag):
 # the packages are built in a folder of build-packages' own, which takes the
 # flag there.
 def mapped(word):
-    return re.sub(r"^-ffile-prefix-map=.+=\.$", "-ffile-prefix-map=(the source folder)=.", word)
+    return re.sub(r"^-ffile-prefix-map=.+=\.$", "-ffile-prefix-map=SOURCE=.", word)
 
 compile_flags = " ".join(map(mapped, compile_flags.split()))
 link_flags = " ".join(map(mapped, link_flags.split()))
