@@ -27,7 +27,8 @@ if(WINE STREQUAL "")
 endif()
 set(ENV{WINEPREFIX} ${PREFIX})
 set(ENV{WINEDEBUG} -all)
-set(ENV{WINEDLLOVERRIDES} "mscoree,mshtml=") # no Mono or Gecko set-up
+# No Mono or Gecko set-up, and no menu entries in the home folder.
+set(ENV{WINEDLLOVERRIDES} "mscoree,mshtml=;winemenubuilder.exe=d")
 if(ACTION STREQUAL "start")
   file(MAKE_DIRECTORY ${PREFIX})
   # Status 2: a server of this prefix is running already, which serves as well.
