@@ -45,6 +45,19 @@ lintian() {
     return $status
 }
 
+# lintian_passes DEB: lintian's verdict on the package DEB, its report shown:
+# no error and no warning; the status is lintian's.
+lintian_passes() {
+    lintian -I --fail-on error,warning "$1"
+}
+# blhc_passes LOG: blhc's verdict on LOG, the log of a dpkg-buildpackage
+# build, that every compile and link line carries Debian's flags with every
+# hardening (PIE aside, which Debian's compilers give unasked); the status
+# is blhc's.
+blhc_passes() {
+    blhc --debian --all "$1"
+}
+
 # reported_tests LOG HOW: the names of the tests that ctest's output LOG
 # lists as HOW (Failed, Skipped), one a line, sorted.
 reported_tests() {
