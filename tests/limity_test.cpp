@@ -257,6 +257,23 @@ bool runner_makes_limitys_calls()
     return runner.empty() || fs::path(runner).filename().string().starts_with("qemu-");
 }
 
+// The sizes of the writes to the descriptor that an strace trace shows, in
+// their order.
+std::vector<std::size_t> write_sizes(const std::string& trace, const std::string& descriptor)
+{
+    std::vector<std::size_t> sizes;
+    const std::string call = " write(" + descriptor + ", ";
+    std::istringstream lines(trace);
+    for (std::string line; std::getline(lines, line);) {
+        std::size_t size = 0;
+        if (const auto at = line.find(call);
+            at != std::string::npos &&
+            std::sscanf(line.c_str() + at + call.size(), "\"\"..., %zu)", &size) == 1)
+            sizes.push_back(size);
+    }
+    return sizes;
+}
+
 // Skips the test where strace cannot run limity; with `counted`, also where
 // limity runs through a runner whose system calls are not limity's own.
 #define SKIP_WITHOUT_STRACE(counted)                                                                         \
@@ -369,14 +386,7 @@ TEST_F(limity_run, messages_are_written_in_blocks_of_4_kib)
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output, all_missing());
     EXPECT_EQ(read_bytes("limity.dat"), zero_table());
-    std::vector<std::size_t> blocks;
-    std::istringstream lines(trace);
-    for (std::string line; std::getline(lines, line);) {
-        std::size_t size = 0;
-        if (const auto at = line.find(" write(1, ");
-            at != std::string::npos && std::sscanf(line.c_str() + at, " write(1, \"\"..., %zu)", &size) == 1)
-            blocks.push_back(size);
-    }
+    const std::vector<std::size_t> blocks = write_sizes(trace, "1");
     // Whole blocks, then what is left.
     const std::size_t total = all_missing().size();
     std::vector<std::size_t> expected(total / 4096, 4096);
@@ -394,17 +404,8 @@ TEST_F(limity_run, messages_are_written_in_blocks_of_4_kib)
     const std::regex opened(R"(openat\(AT_FDCWD, "limity.dat", [^)]*\) = (\d+))");
     std::smatch table_open;
     ASSERT_TRUE(std::regex_search(table_trace, table_open, opened)) << table_trace;
-    std::vector<std::size_t> table_writes;
-    std::istringstream table_lines(table_trace);
-    const std::string write_call = " write(" + table_open[1].str() + ", ";
-    for (std::string line; std::getline(table_lines, line);) {
-        std::size_t size = 0;
-        if (const auto at = line.find(write_call);
-            at != std::string::npos &&
-            std::sscanf(line.c_str() + at + write_call.size(), "\"\"..., %zu)", &size) == 1)
-            table_writes.push_back(size);
-    }
-    EXPECT_EQ(table_writes, std::vector<std::size_t>{full.table.size()}) << table_trace;
+    EXPECT_EQ(write_sizes(table_trace, table_open[1].str()), std::vector<std::size_t>{full.table.size()})
+        << table_trace;
 }
 
 // A signal that asks limity to stop (a batch system's SIGTERM, Ctrl-C's
