@@ -58,17 +58,24 @@ blhc_passes() {
     blhc --debian --all "$1"
 }
 
-# reported_tests LOG HOW: the names of the tests that ctest's output LOG
-# lists as HOW (Failed, Skipped), one a line, sorted.
-reported_tests() {
-    # Newer ctest writes the test's labels after it.
-    sed -n "s/^[[:space:]]*[0-9]* - \([^ ]*\) ($2)\([[:space:]].*\)\{0,1\}$/\1/p" "$1" | sort -u
+# tests_in REPORT STATUS: the names of the tests that the JUnit report of a
+# ctest run, REPORT, gives STATUS (fail, notrun, run), one a line, sorted.
+tests_in() {
+    python3 -c '
+import sys, xml.etree.ElementTree as tree
+report, status = sys.argv[1:]
+names = {case.get("name") for case in tree.parse(report).iter("testcase") if case.get("status") == status}
+print("\n".join(sorted(names)))' "$@"
 }
 # tests_of BUILD LABEL: the names of the tests of the build folder BUILD
-# that carry LABEL, one a line, sorted; not the fixtures that they require
-# (wine's set-up), which carry none.
+# that carry LABEL, one a line, sorted, from ctest's list for machines; not
+# the fixtures that they require (wine's set-up), which carry none.
 tests_of() {
-    ctest --test-dir "$1" -N -L "$2" -FA '.*' | sed -n 's/^ *Test *#[0-9]*: //p' | sort
+    ctest --test-dir "$1" --show-only=json-v1 | python3 -c '
+import json, sys
+for test in sorted(json.load(sys.stdin)["tests"], key=lambda test: test["name"]):
+    if any(sys.argv[1] in entry["value"] for entry in test.get("properties", []) if entry["name"] == "LABELS"):
+        print(test["name"])' "$2"
 }
 
 # fail MESSAGE: says why the stage fails, and fails it.
@@ -77,26 +84,113 @@ fail() {
     exit 1
 }
 
+# Stages run side by side, and several build in, test in or read the same
+# build folder: each holds the folder's lock meanwhile. hold FOLDER waits
+# until no other stage of the run holds it (for at most LIMITY_CI_LOCK_WAIT
+# seconds, then it fails, naming it), takes it and holds it until release
+# FOLDER or the stage's end. Taken again by the stage that holds it, or by a
+# shell that it starts, it is held once more. A stage holds one folder at a
+# time, so that two stages can never wait for each other.
+declare -A held_locks=()
+lock_of() { echo "$LIMITY_CI_RUN/locks/$(realpath -m "$1" | sed 's|/|%|g')"; }
+hold() {
+    local lock descriptor wait=${LIMITY_CI_LOCK_WAIT:-1800}
+    lock=$(lock_of "$1")
+    if [ -n "${held_locks[$lock]:-}" ]; then
+        held_locks[$lock]+=+
+        return 0
+    fi
+    # Held by the shell that started this one.
+    [ "${LIMITY_CI_HELD:-}" != "$lock" ] || return 0
+    [ -z "${LIMITY_CI_HELD:-}" ] || fail "$1 is asked for while another folder is held: $LIMITY_CI_HELD"
+    mkdir -p "$LIMITY_CI_RUN/locks"
+    exec {descriptor}>>"$lock"
+    flock -w "$wait" "$descriptor" || fail "waited $wait s for $1, which another stage holds"
+    held_locks[$lock]=$descriptor
+    export LIMITY_CI_HELD=$lock
+}
+release() {
+    local lock descriptor
+    lock=$(lock_of "$1")
+    descriptor=${held_locks[$lock]:-}
+    if [ -z "$descriptor" ]; then
+        [ "${LIMITY_CI_HELD:-}" = "$lock" ] || fail "$1 is released, but not held"
+    elif [[ $descriptor == *+ ]]; then
+        held_locks[$lock]=${descriptor%+}
+    else
+        exec {descriptor}>&-
+        unset "held_locks[$lock]"
+        export LIMITY_CI_HELD=
+    fi
+}
+
 # default_build: build/, as the README's commands make it, up to date.
 default_build() {
+    hold build
     cmake -S . -B build >/dev/null
     cmake --build build --parallel >/dev/null
+    release build
 }
 
-# sample_sweep: build/sample, the sweep of the README's first command, with
-# limity's table of it.
+# sample_sweep: the folder of the sweep of the README's first command, as
+# the demo makes it in build/sample, with limity's table of it; a copy, made
+# once a run, which nothing changes.
 sample_sweep() {
-    cmake -S . -B build >/dev/null
-    cmake --build build --target demo >/dev/null
+    local sample=$LIMITY_CI_RUN/sample
+    hold build
+    if [ ! -d "$sample" ]; then
+        cmake -S . -B build >/dev/null
+        cmake --build build --target demo >/dev/null
+        cp -r build/sample "$sample.new"
+        mv "$sample.new" "$sample"
+    fi
+    release build
+    echo "$sample"
 }
 
+# preset_folder PRESET: the build folder of the configure preset PRESET.
+preset_folder() {
+    python3 -c '
+import json, sys
+presets = {preset["name"]: preset for preset in json.load(open("CMakePresets.json"))["configurePresets"]}
+def folder(name):
+    preset = presets[name]
+    if "binaryDir" in preset:
+        return preset["binaryDir"]
+    return next(filter(None, map(folder, preset.get("inherits", []))), None)
+print(folder(sys.argv[1]).replace("${sourceDir}", ".").replace("${presetName}", sys.argv[1]))' "$1"
+}
 # preset_build PRESET: configures and builds the preset, and prints its
 # build folder.
 preset_build() {
-    local configured
-    configured=$(cmake --preset "$1")
+    local build
+    build=$(preset_folder "$1")
+    hold "$build"
+    cmake --preset "$1" >/dev/null
     cmake --build --preset "$1" --parallel >/dev/null
-    sed -n 's/^-- Build files have been written to: //p' <<<"$configured"
+    release "$build"
+    realpath "$build"
+}
+
+# report_of BUILD: the JUnit report of the last ctest run in the build
+# folder BUILD that this stage made through suite, or will.
+report_of() {
+    local reports=$LIMITY_CI_RUN/reports/$LIMITY_CI_STAGE
+    mkdir -p "$reports"
+    echo "$reports/$(realpath -m "$1" | sed 's|/|%|g').xml"
+}
+# suite BUILD ARGUMENT...: ctest in the build folder BUILD with the
+# ARGUMENTs, holding the folder, its report where report_of names it. The
+# build's tests run 8 at a time.
+suite() {
+    local build=$1 report status=0
+    shift
+    report=$(report_of "$build")
+    rm -f "$report"
+    hold "$build"
+    ctest --test-dir "$build" --output-junit "$report" --parallel 8 "$@" || status=$?
+    release "$build"
+    return $status
 }
 
 # cached BUILD NAME: the value of NAME in the CMake cache of the build folder
@@ -116,30 +210,32 @@ emulated() {
     [ -n "$qemu" ] && [[ $qemu != *NOTFOUND ]]
 }
 
-# allow_skips BUILD [NAME=WHY...]: the last test run in BUILD skipped no test
-# but the NAMEs, each of which skips here for its WHY; any other skip fails
-# CI. A new reason to skip is a change to these lists, made on purpose.
+# allow_skips REPORT [NAME=WHY...]: the test run whose JUnit report is
+# REPORT skipped no test but the NAMEs, each of which skips here for its WHY;
+# any other skip fails CI. A new reason to skip is a change to these lists,
+# made on purpose.
 allow_skips() {
-    local build=$1 entry names=()
+    local report=$1 entry names=()
     shift
     for entry in "$@"; do
         names+=("${entry%%=*}")
-        echo "may skip in $build: ${entry%%=*}, as ${entry#*=}"
+        echo "may skip: ${entry%%=*}, as ${entry#*=}"
     done
-    cmake "-DALLOWED=$(IFS=';' && echo "${names[*]}")" -P tests/skipped.cmake "$build"
+    cmake "-DALLOWED=$(IFS=';' && echo "${names[*]}")" -P tests/skipped.cmake "$report"
 }
-# require_skips BUILD NAME...: the last test run in BUILD skipped each NAME,
-# for a reason it gave.
+# require_skips REPORT NAME...: the test run whose report is REPORT skipped
+# each NAME, for a reason it gave.
 require_skips() {
-    local build=$1 name report
+    local report=$1 name skips
     shift
-    report=$(cmake -P tests/skipped.cmake "$build" 2>&1)
+    skips=$(cmake -P tests/skipped.cmake "$report" 2>&1)
     for name in "$@"; do
-        grep -q "^skipped $name: ." <<<"$report" || fail "$name did not skip in $build, where it must"
+        grep -q "^skipped $name: ." <<<"$skips" || fail "$name did not skip in the run of $report, where it must"
     done
 }
-# allow_skips_of BUILD: allow_skips with the skips that a build of its kind
-# allows: a Windows build, one whose programs run through qemu, a static one.
+# allow_skips_of BUILD: allow_skips on the stage's last suite run in BUILD,
+# with the skips that a build of its kind allows: a Windows build, one whose
+# programs run through qemu, a static one.
 allow_skips_of() {
     local build=$1 skips=()
     if [ "$(built_for "$build")" = Windows ]; then
@@ -161,7 +257,7 @@ allow_skips_of() {
     elif [ "$(cached "$build" LIMITY_SANITIZE)" = ON ]; then
         skips+=("limity_run.every_address_space_limit_from_the_least_it_starts_in=a sanitized build cannot run under an address-space limit")
     fi
-    allow_skips "$build" "${skips[@]}"
+    allow_skips "$(report_of "$build")" "${skips[@]}"
 }
 
 # allow_skips_under_wine BUILD: allow_skips with the skips of a Windows
@@ -180,7 +276,7 @@ allow_skips_under_wine() {
     for test in disk_that_fills_while_the_table_is_written table_that_links_to_a_file_on_a_disk_that_fills; do
         skips+=("small_disk.$test=wine's server opens the files, and would not see the test's own mount")
     done
-    allow_skips "$1" "${skips[@]}" \
+    allow_skips "$(report_of "$1")" "${skips[@]}" \
         "limity_run.every_address_space_limit_from_the_least_it_starts_in=the limit would bind wine instead" \
         "limity_run.table_whose_close_fails=limity runs through wine, which a preloaded library would not reach" \
         "limity_run.table_that_links_to_a_pipe_whose_reader_leaves=wine's server opens the pipe for reading too" \
@@ -194,8 +290,10 @@ suite_under_wine() {
     command=$(sed -n 's/^    \(LIMITY_EXE="$PWD\/zip\/limity.exe" LIMITY_RUNNER=wine ctest --test-dir build .*\)$/\1/p' docs/testing.md)
     [ -n "$command" ] || fail "docs/testing.md gives no command that runs the suite of build/ against limity.exe under wine"
     echo "-- the end-to-end suite of build/ against $1, as docs/testing.md runs it: $command"
+    hold build
     default_build
-    bash -c "${command/\$PWD\/zip\/limity.exe/$1} --output-on-failure --parallel 8"
+    bash -c "${command/\$PWD\/zip\/limity.exe/$1} --output-on-failure --parallel 8 --output-junit $(printf %q "$(report_of build)")"
+    release build
     allow_skips_under_wine build
 }
 
@@ -206,7 +304,7 @@ suite_against() {
     local label=$1 program=$2 build=$3
     echo "-- the end-to-end suite against $label"
     [ "$(built_for "$build")" != Windows ] || program=Z:$program
-    LIMITY_EXE=$program ctest --test-dir "$build" -L end-to-end --output-on-failure --parallel 8
+    LIMITY_EXE=$program suite "$build" -L end-to-end --output-on-failure
     allow_skips_of "$build"
 }
 
@@ -215,11 +313,13 @@ suite_against() {
 # package's build is in build_logs, as build_log KIND names it.
 packages() {
     local folder=$LIMITY_CI_RUN/packages
+    hold "$folder"
     if [ ! -f "$folder/PACKAGES" ]; then
         rm -rf "$LIMITY_CI_RUN/clone" "$folder" "$LIMITY_CI_RUN/build-logs"
         git clone -q . "$LIMITY_CI_RUN/clone/limity"
         "$LIMITY_CI_RUN/clone/limity/packaging/build-packages" --logs "$LIMITY_CI_RUN/build-logs" "$folder" >&2
     fi
+    release "$folder"
     echo "$folder"
 }
 build_log() {
@@ -364,10 +464,13 @@ EOF
 # and says why each stands; they are worked out once a CI run.
 load_hardening_options() {
     local file=$LIMITY_CI_RUN/hardening-options line
+    # Worked out from the packages, and held with them.
+    hold "$LIMITY_CI_RUN/packages"
     if [ ! -f "$file" ]; then
         find_hardening_options >"$file.new"
         mv "$file.new" "$file"
     fi
+    release "$LIMITY_CI_RUN/packages"
     hardening_options=()
     while IFS= read -r line; do
         hardening_options+=("${line%%: *}")
