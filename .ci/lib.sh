@@ -157,7 +157,8 @@ def folder(name):
     preset = presets[name]
     if "binaryDir" in preset:
         return preset["binaryDir"]
-    return next(filter(None, map(folder, preset.get("inherits", []))), None)
+    inherits = preset.get("inherits", [])
+    return next(filter(None, map(folder, [inherits] if isinstance(inherits, str) else inherits)), None)
 print(folder(sys.argv[1]).replace("${sourceDir}", ".").replace("${presetName}", sys.argv[1]))' "$1"
 }
 # preset_build PRESET: configures and builds the preset, and prints its

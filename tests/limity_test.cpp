@@ -531,9 +531,12 @@ class output_fault : public in_temp_folder {
 };
 
 // Messages that fill no more than a block go out together at the end of the
-// sweep, on every platform: a reader that takes the first line and leaves
-// has lost none of them. Where the block were smaller, a later write would
-// find the reader gone.
+// sweep: a reader that takes the first line and leaves has lost none of
+// them. Where the block were smaller, a later write would find the reader
+// gone. A Windows program's text mode passes a block on in pieces, though,
+// each line end made two bytes; a reader that leaves between two of them
+// makes the later one fail, and then the loss is reported, the table still
+// whole: either is right there, as long as what is said is what happened.
 TEST_F(output_fault, a_pipe_whose_reader_leaves_after_the_first_line_of_a_block)
 {
     special_cells missing;
@@ -548,9 +551,13 @@ TEST_F(output_fault, a_pipe_whose_reader_leaves_after_the_first_line_of_a_block)
     ASSERT_GT(block, 4096u - 100u) << "the messages fill the block but for one";
     const expected_run expected = write_full_grid(missing);
     const program_run run = run_limity_reader_leaves();
-    EXPECT_EQ(run.status, 0);
+    if (program_is_for_windows() && run.status == 1) {
+        EXPECT_EQ(run.errors, in_text_mode(messages_lost)) << "a later piece found the reader gone";
+    } else {
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.errors, "");
+    }
     EXPECT_EQ(run.output, in_text_mode(cannot_open(2, 5))) << "the line the reader took";
-    EXPECT_EQ(run.errors, "");
     EXPECT_EQ(read_bytes("limity.dat"), in_text_mode(expected.table));
 }
 
