@@ -85,42 +85,48 @@ fail() {
 }
 
 # Stages run side by side, and several build in, test in or read the same
-# build folder: each holds the folder's lock meanwhile. hold FOLDER waits
-# until no other stage of the run holds it (for at most LIMITY_CI_LOCK_WAIT
-# seconds, then it fails, naming it), takes it and holds it until release
-# FOLDER or the stage's end. Taken again by the stage that holds it, or by a
-# shell that it starts, it is held once more. A stage holds one folder at a
-# time, so that two stages can never wait for each other.
+# build folder: each holds the folder meanwhile. hold FOLDER waits until no
+# other stage of the run holds it (for at most LIMITY_CI_LOCK_WAIT seconds,
+# then it fails, naming it), takes it and holds it until release FOLDER or
+# the stage's end; hold --shared FOLDER lets other stages that hold it
+# shared (test runs that change nothing of the folder's but their reports)
+# hold it too. Taken again by the stage that holds it, or by a shell that it
+# starts, it is held once more. A stage holds one folder at a time, and
+# never asks for more than it holds, so that two stages can never wait for
+# each other.
 declare -A held_locks=()
-lock_of() { echo "$LIMITY_CI_RUN/locks/$(realpath -m "$1" | sed 's|/|%|g')"; }
 hold() {
-    local lock descriptor wait=${LIMITY_CI_LOCK_WAIT:-1800}
-    lock=$(lock_of "$1")
-    if [ -n "${held_locks[$lock]:-}" ]; then
-        held_locks[$lock]+=+
+    local mode=exclusive folder descriptor wait=${LIMITY_CI_LOCK_WAIT:-1800}
+    if [ "$1" = --shared ]; then
+        mode=shared
+        shift
+    fi
+    folder=$(realpath -m "$1")
+    if [ -n "${held_locks[$folder]:-}" ] || [ "${LIMITY_CI_HELD:-}" = "$folder" ]; then
+        [[ $mode == shared || ${LIMITY_CI_HELD_AS:-} == exclusive ]] || fail "$folder is held shared, and asked for whole"
+        # Held by this shell, or by the shell that started it.
+        [ -z "${held_locks[$folder]:-}" ] || held_locks[$folder]+=+
         return 0
     fi
-    # Held by the shell that started this one.
-    [ "${LIMITY_CI_HELD:-}" != "$lock" ] || return 0
-    [ -z "${LIMITY_CI_HELD:-}" ] || fail "$1 is asked for while another folder is held: $LIMITY_CI_HELD"
+    [ -z "${LIMITY_CI_HELD:-}" ] || fail "$folder is asked for while another folder is held: $LIMITY_CI_HELD"
     mkdir -p "$LIMITY_CI_RUN/locks"
-    exec {descriptor}>>"$lock"
-    flock -w "$wait" "$descriptor" || fail "waited $wait s for $1, which another stage holds"
-    held_locks[$lock]=$descriptor
-    export LIMITY_CI_HELD=$lock
+    exec {descriptor}>>"$LIMITY_CI_RUN/locks/${folder//\//%}"
+    flock "--$mode" -w "$wait" "$descriptor" || fail "waited $wait s for $folder, which another stage holds"
+    held_locks[$folder]=$descriptor
+    export LIMITY_CI_HELD=$folder LIMITY_CI_HELD_AS=$mode
 }
 release() {
-    local lock descriptor
-    lock=$(lock_of "$1")
-    descriptor=${held_locks[$lock]:-}
+    local folder descriptor
+    folder=$(realpath -m "$1")
+    descriptor=${held_locks[$folder]:-}
     if [ -z "$descriptor" ]; then
-        [ "${LIMITY_CI_HELD:-}" = "$lock" ] || fail "$1 is released, but not held"
+        [ "${LIMITY_CI_HELD:-}" = "$folder" ] || fail "$folder is released, but not held"
     elif [[ $descriptor == *+ ]]; then
-        held_locks[$lock]=${descriptor%+}
+        held_locks[$folder]=${descriptor%+}
     else
         exec {descriptor}>&-
-        unset "held_locks[$lock]"
-        export LIMITY_CI_HELD=
+        unset "held_locks[$folder]"
+        export LIMITY_CI_HELD= LIMITY_CI_HELD_AS=
     fi
 }
 
@@ -181,14 +187,18 @@ report_of() {
     echo "$reports/$(realpath -m "$1" | sed 's|/|%|g').xml"
 }
 # suite BUILD ARGUMENT...: ctest in the build folder BUILD with the
-# ARGUMENTs, holding the folder, its report where report_of names it. The
-# build's tests run 8 at a time.
+# ARGUMENTs, its report where report_of names it, the build's tests 8 at a
+# time. It holds the folder shared, but whole where the tests run wine,
+# whose prefix is the build's.
 suite() {
-    local build=$1 report status=0
+    local build=$1 report status=0 shared=--shared
     shift
     report=$(report_of "$build")
     rm -f "$report"
-    hold "$build"
+    if [ "$(built_for "$build")" = Windows ] || [[ ${LIMITY_RUNNER:-} == *wine* ]]; then
+        shared=
+    fi
+    hold $shared "$build"
     ctest --test-dir "$build" --output-junit "$report" --parallel 8 "$@" || status=$?
     release "$build"
     return $status
