@@ -179,12 +179,13 @@ preset_build() {
     realpath "$build"
 }
 
-# report_of BUILD: the JUnit report of the last ctest run in the build
-# folder BUILD that this stage made through suite, or will.
+# report_of BUILD: the file that this stage's ctest runs in the build folder
+# BUILD write their JUnit report to, each over the one before.
 report_of() {
-    local reports=$LIMITY_CI_RUN/reports/$LIMITY_CI_STAGE
+    local reports=$LIMITY_CI_RUN/reports/$LIMITY_CI_STAGE folder
+    folder=$(realpath -m "$1")
     mkdir -p "$reports"
-    echo "$reports/$(realpath -m "$1" | sed 's|/|%|g').xml"
+    echo "$reports/${folder//\//%}.xml"
 }
 # suite BUILD ARGUMENT...: ctest in the build folder BUILD with the
 # ARGUMENTs, its report where report_of names it, the build's tests 8 at a
