@@ -179,6 +179,18 @@ preset_build() {
     realpath "$build"
 }
 
+# test_preset_report WORKFLOW: the JUnit report that the test preset of the
+# workflow preset WORKFLOW writes, as its preset names it.
+test_preset_report() {
+    python3 - "$1" <<'END'
+import json, sys
+presets = json.load(open("CMakePresets.json"))
+workflow = next(preset for preset in presets["workflowPresets"] if preset["name"] == sys.argv[1])
+test = next(step["name"] for step in workflow["steps"] if step["type"] == "test")
+print(next(preset for preset in presets["testPresets"] if preset["name"] == test)["output"]["outputJUnitFile"])
+END
+}
+
 # report_of BUILD: the file that this stage's ctest runs in the build folder
 # BUILD write their JUnit report to, each over the one before.
 report_of() {
