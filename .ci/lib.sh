@@ -1,5 +1,9 @@
-# What every stage of CI shares; .ci/run sources it into each stage, which
-# runs in the source tree with -euo pipefail.
+# What every stage of CI shares; each stage sources it, and runs in the
+# source tree with -euo pipefail (.ci/CMakeLists.txt).
+[ -n "${LIMITY_CI_RUN:-}" ] || {
+    echo "CI's stages run inside a run of CI's: bash .ci/run hands its arguments to ctest (-R STAGE)" >&2
+    exit 2
+}
 
 # Whatever a stage leaves on the machine goes again at its end, failed or not.
 temporary=()
@@ -67,6 +71,16 @@ report, status = sys.argv[1:]
 names = {case.get("name") for case in tree.parse(report).iter("testcase") if case.get("status") == status}
 print("\n".join(sorted(names)))' "$@"
 }
+# output_of REPORT TEST: what TEST printed, as the JUnit report REPORT keeps
+# it.
+output_of() {
+    python3 -c '
+import sys, xml.etree.ElementTree as tree
+report, name = sys.argv[1:]
+for case in tree.parse(report).iter("testcase"):
+    if case.get("name") == name:
+        print("".join(out.text or "" for out in case.iter("system-out")))' "$@"
+}
 # tests_of BUILD LABEL: the names of the tests of the build folder BUILD
 # that carry LABEL, one a line, sorted, from ctest's list for machines; not
 # the fixtures that they require (wine's set-up), which carry none.
@@ -83,75 +97,18 @@ fail() {
     echo "$*" >&2
     exit 1
 }
-
-# Stages run side by side, and several build in, test in or read the same
-# build folder: each holds the folder meanwhile. hold FOLDER waits until no
-# other stage of the run holds it (for at most LIMITY_CI_LOCK_WAIT seconds,
-# then it fails, naming it), takes it and holds it until release FOLDER or
-# the stage's end; hold --shared FOLDER lets other stages that hold it
-# shared (test runs that change nothing of the folder's but their reports)
-# hold it too. Taken again by the stage that holds it, or by a shell that it
-# starts, it is held once more. A stage holds one folder at a time, and
-# never asks for more than it holds, so that two stages can never wait for
-# each other.
-declare -A held_locks=()
-hold() {
-    local mode=exclusive folder descriptor wait=${LIMITY_CI_LOCK_WAIT:-1800}
-    if [ "$1" = --shared ]; then
-        mode=shared
-        shift
-    fi
-    folder=$(realpath -m "$1")
-    if [ -n "${held_locks[$folder]:-}" ] || [ "${LIMITY_CI_HELD:-}" = "$folder" ]; then
-        [[ $mode == shared || ${LIMITY_CI_HELD_AS:-} == exclusive ]] || fail "$folder is held shared, and asked for whole"
-        # Held by this shell, or by the shell that started it.
-        [ -z "${held_locks[$folder]:-}" ] || held_locks[$folder]+=+
-        return 0
-    fi
-    [ -z "${LIMITY_CI_HELD:-}" ] || fail "$folder is asked for while another folder is held: $LIMITY_CI_HELD"
-    mkdir -p "$LIMITY_CI_RUN/locks"
-    exec {descriptor}>>"$LIMITY_CI_RUN/locks/${folder//\//%}"
-    flock "--$mode" -w "$wait" "$descriptor" || fail "waited $wait s for $folder, which another stage holds"
-    held_locks[$folder]=$descriptor
-    export LIMITY_CI_HELD=$folder LIMITY_CI_HELD_AS=$mode
-}
-release() {
-    local folder descriptor
-    folder=$(realpath -m "$1")
-    descriptor=${held_locks[$folder]:-}
-    if [ -z "$descriptor" ]; then
-        [ "${LIMITY_CI_HELD:-}" = "$folder" ] || fail "$folder is released, but not held"
-    elif [[ $descriptor == *+ ]]; then
-        held_locks[$folder]=${descriptor%+}
-    else
-        exec {descriptor}>&-
-        unset "held_locks[$folder]"
-        export LIMITY_CI_HELD= LIMITY_CI_HELD_AS=
-    fi
+# skip REASON: says why the stage cannot run here, as tests/skipped.cmake
+# reads a reason, and skips it.
+skip() {
+    printf '%s: Skipped\n%s\n[  SKIPPED ] %s\n' "$LIMITY_CI_STAGE" "$*" "$LIMITY_CI_STAGE"
+    exit 77
 }
 
-# default_build: build/, as the README's commands make it, up to date.
-default_build() {
-    hold build
-    cmake -S . -B build >/dev/null
-    cmake --build build --parallel >/dev/null
-    release build
-}
-
-# sample_sweep: the folder of the sweep of the README's first command, as
-# the demo makes it in build/sample, with limity's table of it; a copy, made
-# once a run, which nothing changes.
+# sample_sweep: the folder of the sample sweep, with limity's table of it,
+# which the stage sample-sweep made.
 sample_sweep() {
-    local sample=$LIMITY_CI_RUN/sample
-    hold build
-    if [ ! -d "$sample" ]; then
-        cmake -S . -B build >/dev/null
-        cmake --build build --target demo >/dev/null
-        cp -r build/sample "$sample.new"
-        mv "$sample.new" "$sample"
-    fi
-    release build
-    echo "$sample"
+    [ -f "$LIMITY_CI_RUN/sample/limity.dat" ] || fail "no sample sweep: the stage needs the fixture sample"
+    echo "$LIMITY_CI_RUN/sample"
 }
 
 # preset_folder PRESET: the build folder of the configure preset PRESET.
@@ -172,10 +129,8 @@ print(folder(sys.argv[1]).replace("${sourceDir}", ".").replace("${presetName}", 
 preset_build() {
     local build
     build=$(preset_folder "$1")
-    hold "$build"
     cmake --preset "$1" >/dev/null
-    cmake --build --preset "$1" --parallel >/dev/null
-    release "$build"
+    cmake --build --preset "$1" >/dev/null
     realpath "$build"
 }
 
@@ -200,21 +155,13 @@ report_of() {
     echo "$reports/${folder//\//%}.xml"
 }
 # suite BUILD ARGUMENT...: ctest in the build folder BUILD with the
-# ARGUMENTs, its report where report_of names it, the build's tests 8 at a
-# time. It holds the folder shared, but whole where the tests run wine,
-# whose prefix is the build's.
+# ARGUMENTs, its report where report_of names it.
 suite() {
-    local build=$1 report status=0 shared=--shared
+    local build=$1 report
     shift
     report=$(report_of "$build")
     rm -f "$report"
-    if [ "$(built_for "$build")" = Windows ] || [[ ${LIMITY_RUNNER:-} == *wine* ]]; then
-        shared=
-    fi
-    hold $shared "$build"
-    ctest --test-dir "$build" --output-junit "$report" --parallel 8 "$@" || status=$?
-    release "$build"
-    return $status
+    ctest --test-dir "$build" --output-junit "$report" "$@"
 }
 
 # cached BUILD NAME: the value of NAME in the CMake cache of the build folder
@@ -314,10 +261,7 @@ suite_under_wine() {
     command=$(sed -n 's/^    \(LIMITY_EXE="$PWD\/zip\/limity.exe" LIMITY_RUNNER=wine ctest --test-dir build .*\)$/\1/p' docs/testing.md)
     [ -n "$command" ] || fail "docs/testing.md gives no command that runs the suite of build/ against limity.exe under wine"
     echo "-- the end-to-end suite of build/ against $1, as docs/testing.md runs it: $command"
-    hold build
-    default_build
-    bash -c "${command/\$PWD\/zip\/limity.exe/$1} --output-on-failure --parallel 8 --output-junit $(printf %q "$(report_of build)")"
-    release build
+    bash -c "${command/\$PWD\/zip\/limity.exe/$1} --output-on-failure --output-junit $(printf %q "$(report_of build)")"
     allow_skips_under_wine build
 }
 
@@ -332,22 +276,14 @@ suite_against() {
     allow_skips_of "$build"
 }
 
-# packages: the folder of the packages built from a clone of the commit, once
-# a CI run: by the first stage that asks for them. The verbose log of each
-# package's build is in build_logs, as build_log KIND names it.
+# packages: the folder of the packages built from a clone of the commit, which
+# the stage built-packages made; build_log KIND names the verbose log of
+# each package's build.
 packages() {
-    local folder=$LIMITY_CI_RUN/packages
-    hold "$folder"
-    if [ ! -f "$folder/PACKAGES" ]; then
-        rm -rf "$LIMITY_CI_RUN/clone" "$folder" "$LIMITY_CI_RUN/build-logs"
-        git clone -q . "$LIMITY_CI_RUN/clone/limity"
-        "$LIMITY_CI_RUN/clone/limity/packaging/build-packages" --logs "$LIMITY_CI_RUN/build-logs" "$folder" >&2
-    fi
-    release "$folder"
-    echo "$folder"
+    [ -f "$LIMITY_CI_RUN/packages/PACKAGES" ] || fail "no packages: the stage needs the fixture packages"
+    echo "$LIMITY_CI_RUN/packages"
 }
 build_log() {
-    packages >/dev/null
     [ -f "$LIMITY_CI_RUN/build-logs/$1.log" ] || fail "build-packages left no build log of the $1 package"
     echo "$LIMITY_CI_RUN/build-logs/$1.log"
 }
@@ -485,16 +421,10 @@ EOF
 
 # load_hardening_options: sets hardening_options to the options of
 # hardening-check for the programs of the packages built for this machine,
-# and says why each stands; they are worked out once a CI run.
+# and says why each stands, as the stage hardening-options worked them out.
 load_hardening_options() {
     local file=$LIMITY_CI_RUN/hardening-options line
-    # Worked out from the packages, and held with them.
-    hold "$LIMITY_CI_RUN/packages"
-    if [ ! -f "$file" ]; then
-        find_hardening_options >"$file.new"
-        mv "$file.new" "$file"
-    fi
-    release "$LIMITY_CI_RUN/packages"
+    [ -f "$file" ] || fail "no options of hardening-check: the stage needs the fixture hardening"
     hardening_options=()
     while IFS= read -r line; do
         hardening_options+=("${line%%: *}")
@@ -542,7 +472,7 @@ find_hardening_options() {
     scratch unfortified unfortified
     CXXFLAGS="${deb_cppflags/$fortify/-U_FORTIFY_SOURCE} $(deb_flags CXXFLAGS)" LDFLAGS=$(deb_flags LDFLAGS) \
         cmake --preset package-deb -B "$unfortified" >/dev/null
-    [[ $(cmake --build "$unfortified" --target limity --parallel --verbose) == *-U_FORTIFY_SOURCE* ]] ||
+    [[ $(cmake --build "$unfortified" --target limity --verbose) == *-U_FORTIFY_SOURCE* ]] ||
         fail "the .deb's twin without _FORTIFY_SOURCE was not compiled with -U_FORTIFY_SOURCE"
     with_fortify=$(called_functions "$deb_root/usr/bin/limity")
     without_fortify=$(called_functions "$unfortified/limity")

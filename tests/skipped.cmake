@@ -1,8 +1,9 @@
 # cmake [-D ALLOWED=NAME;...] -P tests/skipped.cmake REPORT: prints every test
 # that skipped in the ctest run whose JUnit report (ctest --output-junit) is
 # REPORT, and why. ctest itself shows a skipped test's output only when asked
-# for all of it (-V). Given ALLOWED, a list of the tests that may skip there
-# (-D ALLOWED= for none), it fails when any other skipped.
+# for all of it (-V). It fails when a test skipped without saying why; given
+# ALLOWED, a list of the tests that may skip there (-D ALLOWED= for none),
+# also when any other skipped.
 cmake_policy(VERSION 3.21)
 # REPORT is the argument after the script's name, wherever -D settings put it.
 set(report)
@@ -28,10 +29,13 @@ endif()
 # Each test is a <testcase name="..." ... status="..."> element; a skipped one
 # (status "notrun") holds <skipped message="..."/> and the test's output. A
 # skipped GoogleTest case printed "<file>:<line>: Skipped" and its reason on
-# the lines below; a test that did not run for another reason (a fixture that
-# failed) gives ctest's own in the message.
+# the lines below, as a skipped stage of CI's prints "<stage>: Skipped"; a
+# test that did not run for another reason (a fixture that failed) gives
+# ctest's own in the message. That a test's exit status or output asked
+# ctest to skip it is no reason.
 set(skipped 0)
 set(unexpected)
+set(unexplained)
 string(FIND "${xml}" "<testcase " at)
 while(at GREATER -1)
   string(SUBSTRING "${xml}" ${at} -1 xml)
@@ -44,7 +48,7 @@ while(at GREATER -1)
   if(entry MATCHES "^<testcase name=\"([^\"]*)\"[^>]* status=\"notrun\"")
     set(name ${CMAKE_MATCH_1})
     set(reason)
-    if(entry MATCHES "<skipped message=\"([^\"]*)\"")
+    if(entry MATCHES "<skipped message=\"([^\"]*)\"" AND NOT CMAKE_MATCH_1 MATCHES "^SKIP_(RETURN_CODE=|REGULAR_EXPRESSION_MATCHED$)")
       set(reason ${CMAKE_MATCH_1})
     endif()
     if(entry MATCHES ": Skipped\n(.*)</system-out>")
@@ -60,6 +64,9 @@ while(at GREATER -1)
     endforeach()
     message("skipped ${name}: ${reason}")
     math(EXPR skipped "${skipped} + 1")
+    if(reason STREQUAL "")
+      list(APPEND unexplained ${name})
+    endif()
     if(DEFINED ALLOWED AND NOT name IN_LIST ALLOWED)
       list(APPEND unexpected ${name})
     endif()
@@ -71,7 +78,11 @@ if(skipped EQUAL 1)
 else()
   message("${skipped} tests skipped")
 endif()
+if(unexplained)
+  list(JOIN unexplained ", " unexplained)
+  message(SEND_ERROR "skipped without saying why: ${unexplained}")
+endif()
 if(unexpected)
   list(JOIN unexpected ", " unexpected)
-  message(FATAL_ERROR "skipped, where no skip is allowed for them: ${unexpected}")
+  message(SEND_ERROR "skipped, where no skip is allowed for them: ${unexpected}")
 endif()
