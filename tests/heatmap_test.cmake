@@ -236,6 +236,7 @@ set table $ignored
 plot for [s = 2:13] picture binary filetype=png every ::column_of(s):0:column_of(s):height - 1 \
     using (note(s, column(-1), $1, $2, $3)) with table
 unset table
+set print "-"
 print sprintf("%d%s", read, marked)
 ]=])
 
@@ -287,8 +288,9 @@ if("${form}" STREQUAL "drawing")
   # and no other cell is.
   png_size(${sweep}/limity.png width height)
   file(WRITE ${SCRATCH}/marks.gp "${marks_reader}")
+  # What it read on standard output; gnuplot 6 warns of the reading itself.
   execute_process(COMMAND ${GNUPLOT} -c ${SCRATCH}/marks.gp ${sweep}/limity.png ${width} ${height}
-                  RESULT_VARIABLE status OUTPUT_VARIABLE read ERROR_VARIABLE read)
+                  RESULT_VARIABLE status OUTPUT_VARIABLE read ERROR_VARIABLE warnings)
   string(STRIP "${read}" read)
   blanks_to_list(read "${read}")
   list(POP_FRONT read pixels)
