@@ -2,9 +2,14 @@
 
 #include "collect/limit_file.hpp"
 
-void collect_limits(limit_grid& grid)
+int collect_limits(limit_grid& grid)
 {
+    int gathered = 0;
     for (int s = is_first; s <= is_last; ++s)
-        for (int t = t_first; t <= t_last; t += t_step)
-            grid[cell_index(s, t)] = load_cell_value(s, t);
+        for (int t = t_first; t <= t_last; t += t_step) {
+            const std::optional<double> value = load_cell_value(s, t);
+            grid[cell_index(s, t)] = value.value_or(0.0);
+            gathered += value.has_value() ? 1 : 0;
+        }
+    return gathered;
 }

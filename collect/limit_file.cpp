@@ -60,7 +60,7 @@ std::optional<double> read_limit(text_window& window)
     return std::nullopt;
 }
 
-double load_cell_value(int s, int t)
+std::optional<double> load_cell_value(int s, int t)
 {
     limit_path room_for_path;
     const char* const path = limit_file_path(s, t, room_for_path);
@@ -94,11 +94,11 @@ double load_cell_value(int s, int t)
     if (unreadable) {
         // No blank before "nie": the message as users and their scripts know it.
         write_message({"Pliku ", path, "nie mozna otworzyc \n"});
-        return 0.0;
+        return std::nullopt;
     }
     if (!limit) {
         write_message({"W pliku ", path, " brak liczby \n"});
-        return 0.0;
+        return std::nullopt;
     }
     return 2.0 - *limit;
 }

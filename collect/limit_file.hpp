@@ -24,9 +24,10 @@ const char* limit_file_path(int s, int t, limit_path& path);
 std::optional<double> read_limit(text_window& window);
 
 // The cell value of (s, t): 2 - v for the limit v of its limit file. A file
-// that cannot be opened or whose read fails (a directory too) yields 0 after
-// the console message "Pliku <path>nie mozna otworzyc \n"; a file that holds
-// no number yields 0 after "W pliku <path> brak liczby \n". The file is
-// opened in binary mode, read once through a room of the loader's own, used
-// afresh for every file, and closed before returning.
-double load_cell_value(int s, int t);
+// that cannot be opened or whose read fails (a directory too) yields nothing
+// after the console message "Pliku <path>nie mozna otworzyc \n"; a file that
+// holds no number yields nothing after "W pliku <path> brak liczby \n"; the
+// sweep stores 0 for either. The file is opened in binary mode, read once
+// through a room of the loader's own, used afresh for every file, and closed
+// before returning.
+std::optional<double> load_cell_value(int s, int t);

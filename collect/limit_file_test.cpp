@@ -224,13 +224,16 @@ TEST(limit_file_path, composes_the_pair_directory)
     }
 }
 
+// The values that cells got from their files, nothing where a file gave none.
+using cell_values = std::vector<std::optional<double>>;
+
 class load_cell_value_test : public in_temp_folder {
   protected:
     // Loads the cells of (2, t) for each t in turn, as the sweep does, and
     // yields their values and the console output.
-    std::pair<std::vector<double>, std::string> load(const std::vector<int>& ts)
+    std::pair<cell_values, std::string> load(const std::vector<int>& ts)
     {
-        std::vector<double> values;
+        cell_values values;
         testing::internal::CaptureStdout();
         for (const int t : ts)
             values.push_back(load_cell_value(2, t));
@@ -245,14 +248,14 @@ TEST_F(load_cell_value_test, yields_two_minus_the_limit)
     write_grid_file(2, 15, "a\nb\nlimit = 2.5\n");
     write_grid_file(2, 20, "a\r\nb\r\nlimit = 1e-3\r\n");
     const auto [values, output] = load({5, 10, 15, 20});
-    EXPECT_EQ(values, (std::vector<double>{1.75, 0.0, -0.5, 1.999}));
+    EXPECT_EQ(values, (cell_values{1.75, 0.0, -0.5, 1.999}));
     EXPECT_EQ(output, "");
 }
 
 TEST_F(load_cell_value_test, missing_file)
 {
     const auto [values, output] = load({5});
-    EXPECT_EQ(values, std::vector<double>{0.0});
+    EXPECT_EQ(values, cell_values{std::nullopt});
     EXPECT_EQ(output, "Pliku ./IS2_t5/limit.txtnie mozna otworzyc \n");
 }
 
@@ -260,7 +263,7 @@ TEST_F(load_cell_value_test, limit_file_that_is_a_directory)
 {
     std::filesystem::create_directories("IS2_t5/limit.txt");
     const auto [values, output] = load({5});
-    EXPECT_EQ(values, std::vector<double>{0.0});
+    EXPECT_EQ(values, cell_values{std::nullopt});
     EXPECT_EQ(output, "Pliku ./IS2_t5/limit.txtnie mozna otworzyc \n");
 }
 
@@ -268,7 +271,7 @@ TEST_F(load_cell_value_test, file_without_a_number)
 {
     write_grid_file(2, 5, "a\nb\nlimit = 0.25e\n");
     const auto [values, output] = load({5});
-    EXPECT_EQ(values, std::vector<double>{0.0});
+    EXPECT_EQ(values, cell_values{std::nullopt});
     EXPECT_EQ(output, "W pliku ./IS2_t5/limit.txt brak liczby \n");
 }
 
@@ -279,7 +282,7 @@ TEST_F(load_cell_value_test, file_past_2_gib)
     write_grid_file(2, 5, "a\nb\nlimit = 0.25\n");
     std::filesystem::resize_file(grid_file(2, 5), std::uintmax_t{3} << 30);
     const auto [values, output] = load({5});
-    EXPECT_EQ(values, std::vector<double>{1.75});
+    EXPECT_EQ(values, cell_values{1.75});
     EXPECT_EQ(output, "");
 }
 
@@ -292,7 +295,7 @@ TEST_F(load_cell_value_test, every_byte_reads_the_same_on_every_platform)
     write_grid_file(2, 15, "a\r\nb\r\nlimit =\r\n\r\n0.5\r\n");
     write_grid_file(2, 20, "a\r\nb\r\nlimit = 0.5\r");
     const auto [values, output] = load({5, 10, 15, 20});
-    EXPECT_EQ(values, (std::vector<double>{1.5, 1.5, 1.5, 1.5}));
+    EXPECT_EQ(values, (cell_values{1.5, 1.5, 1.5, 1.5}));
     EXPECT_EQ(output, "");
 }
 
@@ -304,7 +307,7 @@ TEST_F(load_cell_value_test, each_file_starts_from_a_fresh_state)
     write_grid_file(2, 25, "a\nb\nlimit = 1.5\n");
     write_grid_file(2, 30, "a\nb\nlimit = 0.25\n");
     const auto [values, output] = load({5, 10, 15, 20, 25, 30});
-    EXPECT_EQ(values, (std::vector<double>{1.5, 0.0, 0.0, 0.0, 0.5, 1.75}));
+    EXPECT_EQ(values, (cell_values{1.5, std::nullopt, std::nullopt, std::nullopt, 0.5, 1.75}));
     EXPECT_EQ(output, "Pliku ./IS2_t10/limit.txtnie mozna otworzyc \n"
                       "Pliku ./IS2_t15/limit.txtnie mozna otworzyc \n"
                       "W pliku ./IS2_t20/limit.txt brak liczby \n");
@@ -340,7 +343,7 @@ TEST_F(load_cell_value_test, pipe_whose_writer_keeps_it_open)
     close(reading_done[1]);
     int status = 0;
     waitpid(writer, &status, 0);
-    EXPECT_EQ(values, std::vector<double>{1.75});
+    EXPECT_EQ(values, cell_values{1.75});
     EXPECT_EQ(output, "");
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
         << "the reader waited until the writer closed the pipe (status " << status << ")";
@@ -386,7 +389,7 @@ TEST_F(load_cell_value_test, read_that_fails_after_the_first_blocks)
     int status = 0;
     waitpid(writer, &status, 0);
     sigaction(SIGUSR1, &previous, nullptr);
-    EXPECT_EQ(values, std::vector<double>{0.0});
+    EXPECT_EQ(values, cell_values{std::nullopt});
     EXPECT_EQ(output, "Pliku ./IS2_t5/limit.txtnie mozna otworzyc \n");
 }
 #endif

@@ -1,6 +1,7 @@
 // limity: gathers the limit of every IS<s>_t<t>/limit.txt of the working
 // directory into the table limity.dat. Takes no arguments. Exits with 1 when
-// the table could not be written or a console message was lost, 0 otherwise;
+// the table could not be written, a console message was lost or no limit
+// file gave a value (a folder that holds no sweep), 0 otherwise;
 // a run stopped by a signal ends by that signal, once the table is whole if
 // it was already being written.
 
@@ -17,7 +18,9 @@ int main()
     keep_running_when_writes_fail();
     buffer_messages();
     limit_grid grid{};
-    collect_limits(grid);
+    // A run that gathered nothing, such as one started in the wrong folder,
+    // still writes its table of zeros, but reports no success.
+    const bool gathered = collect_limits(grid) > 0;
     // Every message of the sweep is out, or known lost, before the table is
     // opened: with standard output closed the table may get its descriptor,
     // and a message flushed later would land in the table.
@@ -31,5 +34,5 @@ int main()
     if (!all_delivered)
         report_lost_messages(table_message(table));
     end_if_interrupted();
-    return table == table_outcome::written && all_delivered ? EXIT_SUCCESS : EXIT_FAILURE;
+    return table == table_outcome::written && all_delivered && gathered ? EXIT_SUCCESS : EXIT_FAILURE;
 }

@@ -38,12 +38,54 @@ TEST_F(limity_run, full_grid_with_missing_and_malformed_files)
     EXPECT_EQ(read_bytes("limity.dat"), in_text_mode(expected.table));
 }
 
+// A folder that holds no sweep (limity started in the wrong one): every cell
+// named, the table of zeros written all the same, and no success reported.
 TEST_F(limity_run, empty_folder)
 {
     const program_run run = run_limity();
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.output, in_text_mode(all_missing()));
+    EXPECT_EQ(run.errors, "");
     EXPECT_EQ(read_bytes("limity.dat"), in_text_mode(zero_table()));
+}
+
+// A run reports success only where some limit file gave a value: one value
+// is a sweep, even a value of 0, and even in the last cell; files that all
+// hold no number are none.
+TEST_F(limity_run, a_run_that_gathered_no_value_reports_no_success)
+{
+    struct gathered_case {
+        const char* what;
+        special_cells cells; // the cells that are not missing
+        int status;
+    };
+    const auto one = [](int s, int t, const char* file, const char* field) {
+        return special_cells{{{s, t}, {file, field}}};
+    };
+    special_cells without_a_number;
+    for (int s = 2; s <= 13; ++s)
+        for (int t = 5; t <= 500; t += 5)
+            without_a_number[{s, t}] = {"a\nb\nno limit here\n", "0", true};
+    const std::vector<gathered_case> cases = {
+        {"every file without a number", without_a_number, 1},
+        {"one limit of 2, its cell 0, among missing files", one(2, 5, "a\nb\nlimit = 2\n", "0"), 0},
+        {"one value, in the last cell", one(13, 500, "a\nb\nlimit = 0.25\n", "1.75"), 0},
+    };
+    for (const gathered_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const fs::directory_entry& entry : fs::directory_iterator("."))
+            fs::remove_all(entry.path());
+        special_cells cells = c.cells;
+        for (int s = 2; s <= 13; ++s)
+            for (int t = 5; t <= 500; t += 5)
+                cells.try_emplace({s, t}, special_cell{std::nullopt, "0"});
+        const expected_run expected = write_full_grid(cells);
+        const program_run run = run_limity();
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.output, in_text_mode(expected.output));
+        EXPECT_EQ(run.errors, "");
+        EXPECT_EQ(read_bytes("limity.dat"), in_text_mode(expected.table));
+    }
 }
 
 TEST_F(limity_run, pair_directories_outside_the_grid_are_ignored)
@@ -52,7 +94,7 @@ TEST_F(limity_run, pair_directories_outside_the_grid_are_ignored)
         write_grid_file(s, t, "a\nb\nlimit = 0.25\n");
     write_bytes("IS02_t05/limit.txt", "a\nb\nlimit = 0.25\n");
     const program_run run = run_limity();
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, 1) << "none of the grid's files is there";
     EXPECT_EQ(run.output, in_text_mode(all_missing()));
     EXPECT_EQ(read_bytes("limity.dat"), in_text_mode(zero_table()));
 }
@@ -72,7 +114,7 @@ TEST_F(limity_run, older_longer_table_is_replaced)
 {
     write_bytes("limity.dat", std::string(100000, '9'));
     const program_run run = run_limity();
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, 1) << "the folder holds no sweep";
     EXPECT_EQ(read_bytes("limity.dat"), in_text_mode(zero_table()));
 }
 
@@ -383,7 +425,7 @@ TEST_F(limity_run, messages_are_written_in_blocks_of_4_kib)
     SKIP_WITHOUT_STRACE(true);
     std::string trace;
     const program_run run = run_limity_traced("-e trace=write", trace);
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, 1) << "the folder holds no sweep";
     EXPECT_EQ(run.output, all_missing());
     EXPECT_EQ(read_bytes("limity.dat"), zero_table());
     const std::vector<std::size_t> blocks = write_sizes(trace, "1");
@@ -935,7 +977,7 @@ TEST_F(limity_run, each_limit_file_is_closed_before_the_next)
 #else
     const program_run run = run_limity(output_target::file, {}, "ulimit -n 64 &&");
 #endif
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, 1) << "no file gave a value";
     EXPECT_EQ(run.output, in_text_mode(expected.output));
     EXPECT_EQ(read_bytes("limity.dat"), in_text_mode(expected.table));
 }
