@@ -39,25 +39,26 @@ const char* table_message(table_outcome outcome)
 
 namespace {
 
-// Leaves no part of a table that failed: removes the file; or, where the
-// table's name is a symbolic link, which is the user's, keeps the link and
-// empties the file it points to. A named pipe or a device, named so or
-// pointed to, holds nothing to empty, and is left as it is. (A name this
-// short is held in the path itself, where paths are of char: asking takes no
-// memory.)
+// Leaves no part of a table that failed under any name: empties the file,
+// then removes it; or, where the table's name is a symbolic link, which is
+// the user's, keeps the link and empties the file it points to. Emptied
+// first, so that a second name of the file (a hard link), or a file that
+// limity may write but not remove (in a folder not its own), is left empty
+// rather than cut. A named pipe or a device, named so or pointed to, holds
+// nothing to empty, and is left as it is. (A name this short is held in the
+// path itself, where paths are of char: asking takes no memory.)
 void discard_partial_table()
 {
     namespace fs = std::filesystem;
     std::error_code error;
     const fs::file_type type = fs::symlink_status(table_file_name, error).type();
-    if (type == fs::file_type::regular) {
-        std::remove(table_file_name);
-        return;
-    }
-    if (type != fs::file_type::symlink || !fs::is_regular_file(table_file_name, error))
+    const bool linked = type == fs::file_type::symlink;
+    if (type != fs::file_type::regular && !(linked && fs::is_regular_file(table_file_name, error)))
         return;
     if (std::FILE* const emptied = std::fopen(table_file_name, "w"))
         std::fclose(emptied);
+    if (!linked)
+        std::remove(table_file_name);
 }
 
 // Writes the rows of `grid` to `table` and closes it; yields whether every

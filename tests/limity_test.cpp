@@ -826,21 +826,30 @@ TEST_F(limity_run, table_larger_than_the_file_size_limit)
     const expected_run expected = write_full_grid();
     ASSERT_GT(expected.table.size(), 4096u);
     ASSERT_LT(expected.output.size(), 4096u);
-    for (const bool link : {false, true}) {
-        SCOPED_TRACE(link ? "limity.dat a link to results.dat" : "limity.dat a file");
+    // limity.dat a file of its own, a link to results.dat, or a file whose
+    // second name is results.dat: no part of the table is left under any name.
+    enum class table_kind { file, link, second_name };
+    for (const table_kind kind : {table_kind::file, table_kind::link, table_kind::second_name}) {
+        SCOPED_TRACE(kind == table_kind::file   ? "limity.dat a file"
+                     : kind == table_kind::link ? "limity.dat a link to results.dat"
+                                                : "limity.dat a file whose second name is results.dat");
         // An earlier table, which the failed one must not leave in part.
-        write_bytes(link ? "results.dat" : "limity.dat", expected.table);
-        if (link)
+        write_bytes(kind == table_kind::file ? "limity.dat" : "results.dat", expected.table);
+        if (kind == table_kind::link)
             fs::create_symlink("results.dat", "limity.dat");
+        if (kind == table_kind::second_name)
+            fs::create_hard_link("results.dat", "limity.dat");
         const program_run run = run_limity(output_target::file, {}, file_size_limit);
         EXPECT_EQ(run.status, 1) << "153 is that of a limity ended by the limit's signal";
         EXPECT_EQ(run.output, expected.output + "Pliku limity.dat nie mozna zapisac \n");
         EXPECT_EQ(run.errors, "");
-        if (link) {
+        if (kind == table_kind::link) {
             EXPECT_TRUE(fs::is_symlink("limity.dat")) << "the link is the user's";
-            EXPECT_EQ(read_bytes("results.dat"), "") << "no part of the table is left";
         } else {
             EXPECT_FALSE(fs::exists("limity.dat")) << "the incomplete table is removed";
+        }
+        if (kind != table_kind::file) {
+            EXPECT_EQ(read_bytes("results.dat"), "") << "no part of the table is left under its other name";
         }
         fs::remove("limity.dat");
         fs::remove("results.dat");
