@@ -126,14 +126,17 @@ if(NOT WIN32)
 endif()
 
 # `cmake --build build --target uninstall` removes what an install of this
-# build puts: limity's own folders whole, and its files in folders it
-# shares (bin, the man pages; on Windows, the install's own folder).
+# build puts, of any component, and then limity's own folders where nothing
+# else is left in them (on Windows, the folders inside the install's own).
+set(uninstalled_files ${program_dir}/limity${CMAKE_EXECUTABLE_SUFFIX} ${doc_dir}/README.md ${doc_dir}/LICENSE
+    ${doc_dir}/docs/heatmap.png ${script_dir}/heatmap.gp)
 if(WIN32)
-  set(uninstalled_files limity.exe README.md README.txt LICENSE docs/heatmap.png ${script_dir}/heatmap.gp)
-  set(uninstalled_folders "")
+  list(APPEND uninstalled_files ${doc_dir}/README.txt)
+  set(uninstalled_folders docs ${script_dir})
 else()
-  set(uninstalled_files ${program_dir}/limity ${CMAKE_INSTALL_MANDIR}/man1/limity.1.gz)
-  set(uninstalled_folders ${script_dir} ${doc_dir})
+  list(APPEND uninstalled_files ${CMAKE_INSTALL_MANDIR}/man1/limity.1.gz ${doc_dir}/copyright
+       ${doc_dir}/changelog.gz ${doc_dir}/README.md.gz)
+  set(uninstalled_folders ${doc_dir}/docs ${doc_dir} ${script_dir})
 endif()
 add_custom_target(uninstall
   COMMAND ${CMAKE_COMMAND} -D PREFIX=${CMAKE_INSTALL_PREFIX} "-D FILES=${uninstalled_files}"
