@@ -450,12 +450,17 @@ TEST_F(limity_run, messages_are_written_in_blocks_of_4_kib)
         << table_trace;
 }
 
-// A signal that asks limity to stop (a batch system's SIGTERM, Ctrl-C's
-// SIGINT, SIGHUP), sent by strace as limity makes a call on a file; `when=1`
-// sends it once, at the first such call: while
-// the table is written, limity finishes it and then ends by that signal;
-// during the sweep it ends at once, the old table untouched. A second signal
-// acts at once, and one the run was started with ignored stays ignored.
+// A signal that asks limity to stop (a batch system's SIGTERM, or its
+// SIGUSR1 warning, Ctrl-C's SIGINT, Ctrl-\'s SIGQUIT, SIGHUP, the alarm, the
+// limit on processor time), sent by strace as limity makes a call on a
+// file; `when=1` sends it once, at the first such call: while the table is
+// written, limity finishes it and then ends by that signal; during the sweep
+// it ends at once, the old table untouched. A second signal acts at once,
+// and one the run was started with ignored stays ignored, as the handlers
+// are set up too: there it comes at every call that asks or sets a signal's
+// disposition. Every run has the core size limit 0, so that SIGQUIT and
+// SIGXCPU leave no core file; strace tells whether the signal ended the run,
+// where a shell's status cannot tell it from an exit with 128 + n.
 TEST_F(limity_run, a_signal_that_asks_limity_to_stop)
 {
     SKIP_WITHOUT_STRACE(true);
@@ -470,27 +475,45 @@ TEST_F(limity_run, a_signal_that_asks_limity_to_stop)
         std::string only;    // the file whose calls strace sees
         std::string before;  // what stands before strace in the shell's command
         int status;
+        std::string ended_by; // the signal that ended the run; "" for one that exits
         left table;
     };
+    const std::pair<const char*, int> held_signals[] = {
+        {"TERM", SIGTERM}, {"INT", SIGINT},   {"HUP", SIGHUP},   {"QUIT", SIGQUIT},
+        {"USR1", SIGUSR1}, {"USR2", SIGUSR2}, {"ALRM", SIGALRM}, {"XCPU", SIGXCPU},
+    };
+    const std::string traced = "-e trace=openat,write";
     std::vector<signal_case> cases;
-    for (const auto& [name, number] : {std::pair{"TERM", 15}, {"INT", 2}, {"HUP", 1}}) {
+    for (const auto& [name, number] : held_signals) {
         const std::string signal = name;
-        const auto send = [&signal](const char* call) {
-            return std::string("-e trace=openat,write -e inject=") + call + ":signal=SIG" + signal +
-                   ":when=1";
+        const auto send = [&signal, &traced](const char* call) {
+            return traced + " -e inject=" + call + ":signal=SIG" + signal + ":when=1";
         };
+        const std::string ignored = "trap '' " + signal + " &&";
         cases.push_back({signal + " as the table is opened", send("openat"), "limity.dat", "", 128 + number,
-                         left::new_table});
+                         signal, left::new_table});
         cases.push_back({signal + " as the table is written", send("write"), "limity.dat", "", 128 + number,
-                         left::new_table});
+                         signal, left::new_table});
         cases.push_back({signal + " as the first limit file is opened", send("openat"), grid_file(2, 5), "",
-                         128 + number, left::old_table});
-        cases.push_back({signal + " ignored from the start", send("openat"), "limity.dat",
-                         "trap '' " + signal + " &&", 0, left::new_table});
+                         128 + number, signal, left::old_table});
+        cases.push_back({signal + " ignored from the start", send("openat"), "limity.dat", ignored, 0, "",
+                         left::new_table});
+        cases.push_back({signal + " ignored from the start, as the handlers are set up",
+                         "-e trace=rt_sigaction -e inject=rt_sigaction:signal=SIG" + signal, "", ignored, 0,
+                         "", left::new_table});
     }
     cases.push_back({"TERM as the table is opened, INT as it is written",
-                     "-e trace=openat,write -e inject=openat:signal=SIGTERM -e inject=write:signal=SIGINT",
-                     "limity.dat", "", 128 + 2, left::either});
+                     traced + " -e inject=openat:signal=SIGTERM -e inject=write:signal=SIGINT", "limity.dat",
+                     "", 128 + 2, "INT", left::either});
+    // A batch system's warning, then its request to stop.
+    cases.push_back({"USR1 as the table is opened, TERM as it is written",
+                     traced + " -e inject=openat:signal=SIGUSR1 -e inject=write:signal=SIGTERM", "limity.dat",
+                     "", 128 + SIGTERM, "TERM", left::either});
+    // nohup's HUP stays ignored after the first signal too.
+    cases.push_back({"HUP ignored from the start, TERM as the table is opened, HUP as it is written",
+                     traced + " -e inject=openat:signal=SIGTERM -e inject=write:signal=SIGHUP", "limity.dat",
+                     "trap '' HUP &&", 128 + SIGTERM, "TERM", left::new_table});
+    const std::regex sent("signal=(SIG[A-Z0-9]+)");
     for (const signal_case& c : cases) {
         SCOPED_TRACE(c.what);
         for (const fs::directory_entry& entry : fs::directory_iterator("."))
@@ -498,8 +521,20 @@ TEST_F(limity_run, a_signal_that_asks_limity_to_stop)
         const expected_run expected = write_full_grid();
         write_bytes("limity.dat", older_table);
         std::string trace;
-        const program_run run = run_limity_traced(c.options, trace, c.only, c.before);
+        const program_run run = run_limity_traced(c.options, trace, c.only, "ulimit -c 0 && " + c.before);
         EXPECT_EQ(run.status, c.status) << trace;
+        for (std::sregex_iterator each(c.options.begin(), c.options.end(), sent), end; each != end; ++each)
+            EXPECT_NE(trace.find("--- " + (*each)[1].str() + " {"), std::string::npos)
+                << "no " << (*each)[1] << " came:\n"
+                << trace;
+        if (c.ended_by.empty())
+            EXPECT_EQ(trace.find("+++ killed by "), std::string::npos) << "a signal ended the run:\n"
+                                                                       << trace;
+        else
+            EXPECT_TRUE(std::regex_search(
+                trace, std::regex(R"(\+\+\+ killed by SIG)" + c.ended_by + R"(( \(core dumped\))? \+\+\+)")))
+                << "not ended by SIG" << c.ended_by << ":\n"
+                << trace;
         switch (c.table) {
         case left::new_table:
             EXPECT_EQ(run.output, expected.output);
