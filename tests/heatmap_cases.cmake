@@ -31,22 +31,68 @@ heatmap_quiet(draws_a_sweep_without_messages_saying_nothing)
 # string) and leaves the folder as it was, byte for byte: no picture is
 # left, and no file that the arguments name is overwritten. Where it refuses
 # the arguments (status 2), it shows its usage, which says how the picture's
-# name is compared. The folder holds a table, limity.dat, and its run's
-# messages, messages.txt; a table too short, small.dat; a table of zeros,
-# zeros.dat, whose every cell every-cell.txt names; an empty file,
-# empty.txt; a text, notes.png; and a folder, runs.
-#               case                                               status  words                                    arguments
-heatmap_refusal(refuses_a_missing_table                            1 "no-such.dat"                                  no-such.dat limity.png)
-heatmap_refusal(refuses_a_table_not_of_limitys                     1 "small.dat is not a table of limity's"         small.dat limity.png)
-heatmap_refusal(refuses_a_table_with_no_value                      1 "zeros.dat has no value to draw"               zeros.dat limity.png every-cell.txt)
-heatmap_refusal(refuses_one_argument                               2 "usage: gnuplot -c heatmap.gp"                 limity.dat)
-heatmap_refusal(refuses_four_arguments                             2 "usage: gnuplot -c heatmap.gp"                 limity.dat limity.png messages.txt fourth)
-heatmap_refusal(refuses_the_picture_named_as_the_table             2 "limity.dat is named as the table"             limity.dat limity.dat messages.txt)
-heatmap_refusal(refuses_the_picture_named_as_the_table_with_dot    2 "./limity.dat is named as the table"           limity.dat ./limity.dat messages.txt)
-heatmap_refusal(refuses_the_picture_named_as_the_messages          2 "messages.txt is named as the messages"        limity.dat messages.txt messages.txt)
-heatmap_refusal(refuses_the_picture_named_as_the_messages_with_dot 2 "messages.txt is named as the messages"        limity.dat messages.txt ./messages.txt)
-heatmap_refusal(refuses_the_messages_given_as_the_picture          2 "messages.txt is there and is no PNG"          limity.dat messages.txt limity.png)
-heatmap_refusal(refuses_a_picture_that_is_no_png                   2 "notes.png is there and is no PNG"             limity.dat notes.png messages.txt)
-heatmap_refusal(refuses_a_folder_as_the_picture                    2 "runs is there and is no PNG"                  limity.dat runs messages.txt)
-heatmap_refusal(refuses_messages_that_are_not_there                2 "nosuch.txt is not there"                      limity.dat limity.png nosuch.txt)
-heatmap_refusal(refuses_messages_that_are_a_folder                 2 "runs is no file that can be read"             limity.dat limity.png runs)
+# name is compared; it never says anything in gnuplot's own words. The
+# folder holds a table, limity.dat, and its run's messages, messages.txt; a
+# table too short, small.dat; limity.dat with its last number cut off,
+# cut.dat, with a word in place of a number, worded.dat, and with a note
+# after its first row, noted.dat; a table of zeros, zeros.dat, whose every
+# cell every-cell.txt names; an empty file, empty.txt; texts, notes.png and
+# one named -; a folder, runs, and one named with 250 quotes, which a row
+# writes {250 quotes}. The script runs with the folder as its home, and
+# with standard input from an empty file; a command named by an argument
+# would, were it run, leave a file there, ran.
+#               case                                               status  words                                        arguments
+heatmap_refusal(refuses_a_missing_table                            1 "no-such.dat is not there"                         no-such.dat limity.png)
+heatmap_refusal(refuses_a_folder_as_the_table                      1 "runs is no file that can be read"                 runs limity.png)
+heatmap_refusal(refuses_a_table_not_of_limitys                     1 "small.dat is not a table of limity's"             small.dat limity.png)
+heatmap_refusal(refuses_an_empty_table                             1 "empty.txt is not a table of limity's"             empty.txt limity.png)
+heatmap_refusal(refuses_a_text_as_the_table                        1 "notes.png is not a table of limity's"             notes.png limity.png)
+heatmap_refusal(refuses_a_table_cut_short                          1 "cut.dat is not a table of limity's"               cut.dat limity.png)
+heatmap_refusal(refuses_a_table_with_a_word_for_a_number           1 "worded.dat is not a table of limity's"            worded.dat limity.png)
+heatmap_refusal(refuses_a_table_with_a_note_after_a_row            1 "noted.dat is not a table of limity's"             noted.dat limity.png)
+heatmap_refusal(refuses_a_table_with_no_value                      1 "zeros.dat has no value to draw"                   zeros.dat limity.png every-cell.txt)
+heatmap_refusal(refuses_one_argument                               2 "usage: gnuplot -c heatmap.gp"                     limity.dat)
+heatmap_refusal(refuses_four_arguments                             2 "usage: gnuplot -c heatmap.gp"                     limity.dat limity.png messages.txt fourth)
+heatmap_refusal(refuses_the_picture_named_as_the_table             2 "limity.dat is named as the table"                 limity.dat limity.dat messages.txt)
+heatmap_refusal(refuses_the_picture_named_as_the_table_with_dot    2 "./limity.dat is named as the table"               limity.dat ./limity.dat messages.txt)
+heatmap_refusal(refuses_the_picture_named_as_the_messages          2 "messages.txt is named as the messages"            limity.dat messages.txt messages.txt)
+heatmap_refusal(refuses_the_picture_named_as_the_messages_with_dot 2 "messages.txt is named as the messages"            limity.dat messages.txt ./messages.txt)
+heatmap_refusal(refuses_the_table_given_as_the_messages            2 "limity.dat is named as the table: the messages"   limity.dat limity.png limity.dat)
+heatmap_refusal(refuses_the_table_given_as_the_messages_with_dot   2 "./limity.dat is named as the table: the messages" limity.dat limity.png ./limity.dat)
+heatmap_refusal(refuses_the_messages_given_as_the_picture          2 "messages.txt is there and is no PNG"              limity.dat messages.txt limity.png)
+heatmap_refusal(refuses_a_picture_that_is_no_png                   2 "notes.png is there and is no PNG"                 limity.dat notes.png messages.txt)
+heatmap_refusal(refuses_a_folder_as_the_picture                    2 "runs is there and is no PNG"                      limity.dat runs messages.txt)
+heatmap_refusal(refuses_messages_that_are_not_there                2 "nosuch.txt is not there"                          limity.dat limity.png nosuch.txt)
+heatmap_refusal(refuses_messages_that_are_a_folder                 2 "runs is no file that can be read"                 limity.dat limity.png runs)
+# A name holding quotes, quoted whole for the shell asked what lies there:
+heatmap_refusal(refuses_a_folder_of_quotes_as_the_table            1 "{250 quotes} is no file that can be read"         "{250 quotes}" limity.png)
+heatmap_refusal(refuses_a_folder_of_quotes_as_the_picture          2 "{250 quotes} is there and is no PNG"              limity.dat "{250 quotes}" messages.txt)
+heatmap_refusal(refuses_a_folder_of_quotes_as_the_messages         2 "{250 quotes} is no file that can be read"         limity.dat limity.png "{250 quotes}")
+# Names that gnuplot reads its own way, as no file's, each kind refused as
+# the table, the picture and the messages: one in the home folder, standard
+# input or output, a command run, a datablock (the script's own), the
+# points sampled, and the file read last:
+heatmap_refusal(refuses_the_table_named_in_the_home_folder         2 "\"~/limity.dat\", given as the table"             "~/limity.dat" limity.png messages.txt)
+heatmap_refusal(refuses_the_picture_named_in_the_home_folder       2 "\"~/limity.dat\", given as the picture"           limity.dat "~/limity.dat" messages.txt)
+heatmap_refusal(refuses_the_messages_named_in_the_home_folder      2 "\"~/messages.txt\", given as the messages"        limity.dat limity.png "~/messages.txt")
+heatmap_refusal(refuses_the_table_named_dash                       2 "\"-\", given as the table"                        - limity.png messages.txt)
+heatmap_refusal(refuses_the_picture_named_dash                     2 "\"-\", given as the picture"                      limity.dat - messages.txt)
+heatmap_refusal(refuses_the_messages_named_dash                    2 "\"-\", given as the messages"                     limity.dat limity.png -)
+heatmap_refusal(refuses_the_table_named_as_a_pipe                  2 "\"|touch ran\", given as the table"               "|touch ran" limity.png messages.txt)
+heatmap_refusal(refuses_the_picture_named_as_a_pipe                2 "\"|touch ran\", given as the picture"             limity.dat "|touch ran" messages.txt)
+heatmap_refusal(refuses_the_messages_named_as_a_pipe               2 "\"|touch ran\", given as the messages"            limity.dat limity.png "|touch ran")
+heatmap_refusal(refuses_the_table_named_as_a_command_read          2 "\"<touch ran\", given as the table"               "<touch ran" limity.png messages.txt)
+heatmap_refusal(refuses_the_picture_named_as_a_command_read        2 "\"<touch ran\", given as the picture"             limity.dat "<touch ran" messages.txt)
+heatmap_refusal(refuses_the_messages_named_as_a_command_read       2 "\"<touch ran\", given as the messages"            limity.dat limity.png "<touch ran")
+heatmap_refusal(refuses_the_table_named_as_a_datablock             2 "\"$cells\", given as the table"                   "$cells" limity.png messages.txt)
+heatmap_refusal(refuses_the_picture_named_as_a_datablock           2 "\"$cells\", given as the picture"                 limity.dat "$cells" messages.txt)
+heatmap_refusal(refuses_the_messages_named_as_a_datablock          2 "\"$cells\", given as the messages"                limity.dat limity.png "$cells")
+heatmap_refusal(refuses_the_table_named_plus                       2 "\"+\", given as the table"                        + limity.png messages.txt)
+heatmap_refusal(refuses_the_picture_named_plus                     2 "\"+\", given as the picture"                      limity.dat + messages.txt)
+heatmap_refusal(refuses_the_messages_named_plus                    2 "\"+\", given as the messages"                     limity.dat limity.png +)
+heatmap_refusal(refuses_the_table_named_plus_plus                  2 "\"++\", given as the table"                       ++ limity.png messages.txt)
+heatmap_refusal(refuses_the_picture_named_plus_plus                2 "\"++\", given as the picture"                     limity.dat ++ messages.txt)
+heatmap_refusal(refuses_the_messages_named_plus_plus               2 "\"++\", given as the messages"                    limity.dat limity.png ++)
+heatmap_refusal(refuses_the_table_named_empty                      2 "\"\", given as the table"                         "" limity.png messages.txt)
+heatmap_refusal(refuses_the_picture_named_empty                    2 "\"\", given as the picture"                       limity.dat "" messages.txt)
+heatmap_refusal(refuses_the_messages_named_empty                   2 "\"\", given as the messages"                      limity.dat limity.png "")

@@ -72,8 +72,16 @@ endfunction()
 file(REMOVE_RECURSE ${SCRATCH})
 set(sweep ${SCRATCH}/sweep)
 file(MAKE_DIRECTORY ${sweep})
-# What the fonts of gnuplot's PNG terminal would cache goes there too.
+# What the fonts of gnuplot's PNG terminal would cache goes there too. The
+# home folder is the sweep's, so that a name beginning with ~ that the script
+# let through would show there, and gnuplot reads no .gnuplot of the user's.
+# gnuplot's standard input is an empty file, and gnuplot is stopped after
+# two minutes, the case failing: a script that read its standard input, or
+# waited on anything, would hang no case.
 set(ENV{XDG_CACHE_HOME} ${SCRATCH}/cache)
+set(ENV{HOME} ${sweep})
+file(WRITE ${SCRATCH}/no-input "")
+set(patience 120)
 
 # spread_values(VARIABLE): the 1,200 values of a table, row by row, as
 # limity writes them: 1.5 to 2.49 in steps of 0.01, each 12 times, no two
@@ -153,14 +161,23 @@ endfunction()
 # outputs, in said.
 function(run_commands commands)
   execute_process(COMMAND ${GNUPLOT} -e "${commands}" WORKING_DIRECTORY ${sweep}
+                  INPUT_FILE ${SCRATCH}/no-input TIMEOUT ${patience}
                   RESULT_VARIABLE status OUTPUT_VARIABLE said ERROR_VARIABLE said)
   set(status "${status}" PARENT_SCOPE)
   set(said "${said}" PARENT_SCOPE)
 endfunction()
-# run_script(ARGUMENT...): so, the heat map script run on the ARGUMENTs.
+# run_script(ARGUMENT...): so, the heat map script run on the ARGUMENTs. A
+# list given quoted, as one, keeps its empty items, as arguments too: each
+# is written out as a bracket argument of the call, which keeps it as it is.
 function(run_script)
-  execute_process(COMMAND ${GNUPLOT} -c ${HEATMAP} ${ARGN} WORKING_DIRECTORY ${sweep}
-                  RESULT_VARIABLE status OUTPUT_VARIABLE said ERROR_VARIABLE said)
+  set(written "")
+  foreach(argument IN LISTS ARGN)
+    string(APPEND written " [==[${argument}]==]")
+  endforeach()
+  cmake_language(EVAL CODE "
+    execute_process(COMMAND [==[${GNUPLOT}]==] -c [==[${HEATMAP}]==]${written}
+                    WORKING_DIRECTORY [==[${sweep}]==] INPUT_FILE [==[${SCRATCH}/no-input]==] TIMEOUT ${patience}
+                    RESULT_VARIABLE status OUTPUT_VARIABLE said ERROR_VARIABLE said)")
   set(status "${status}" PARENT_SCOPE)
   set(said "${said}" PARENT_SCOPE)
 endfunction()
@@ -290,6 +307,7 @@ if("${form}" STREQUAL "drawing")
   file(WRITE ${SCRATCH}/marks.gp "${marks_reader}")
   # What it read on standard output; gnuplot 6 warns of the reading itself.
   execute_process(COMMAND ${GNUPLOT} -c ${SCRATCH}/marks.gp ${sweep}/limity.png ${width} ${height}
+                  INPUT_FILE ${SCRATCH}/no-input TIMEOUT ${patience}
                   RESULT_VARIABLE status OUTPUT_VARIABLE read ERROR_VARIABLE warnings)
   string(STRIP "${read}" read)
   blanks_to_list(read "${read}")
@@ -362,8 +380,25 @@ elseif("${form}" STREQUAL "refusal")
   file(WRITE ${sweep}/empty.txt "")
   file(WRITE ${sweep}/notes.png "notes, not a picture\n")
   file(MAKE_DIRECTORY ${sweep}/runs)
+  file(WRITE ${sweep}/- "a file named -\n")
+  # limity's table whose last row lost its last number, one with a word in
+  # place of a number, and one with a note after its first row's numbers.
+  list(SUBLIST values 0 1199 cut)
+  write_table(${sweep}/cut.dat ${cut})
+  set(worded ${values})
+  set_cells(worded none 9,250)
+  write_table(${sweep}/worded.dat ${worded})
+  list(GET values 11 first_row_end)
+  set(noted ${values})
+  set_cells(noted "${first_row_end} checked" 13,5)
+  write_table(${sweep}/noted.dat ${noted})
+  # A folder named with 250 quotes, which the rows write {250 quotes}.
+  string(REPEAT "'" 250 quotes)
+  file(MAKE_DIRECTORY ${sweep}/${quotes})
+  string(REPLACE "{250 quotes}" "${quotes}" words "${words}")
+  string(REPLACE "{250 quotes}" "${quotes}" arguments "${arguments}")
   entries_of(before ${sweep})
-  run_script(${arguments})
+  run_script("${arguments}")
   message(STATUS "${said}")
   string(REPLACE ";" " " shown "${arguments}")
   set(faults "")
@@ -377,6 +412,11 @@ elseif("${form}" STREQUAL "refusal")
   string(FIND "${said}" "names are compared as given, a leading ./ aside" at)
   if("${expected_status}" EQUAL 2 AND at EQUAL -1)
     string(APPEND faults "\nits usage does not say how the picture's name is compared")
+  endif()
+  # gnuplot's own errors and warnings point into the script.
+  string(FIND "${said}" "\"${HEATMAP}\" line " at)
+  if(NOT at EQUAL -1)
+    string(APPEND faults "\nit said something in gnuplot's own words, not its own")
   endif()
   entries_of(after ${sweep})
   if(NOT "${after}" STREQUAL "${before}")

@@ -8,8 +8,9 @@
 # each kind of cell. Nothing is written but PNG, and only once every
 # argument is known to be right.
 usage = "usage: gnuplot -c heatmap.gp TABLE PNG [MESSAGES]\n" . \
+    "No name may be empty or begin with ~ - | < $ or +, as gnuplot reads such names its own way (write ./-, say);\n" . \
     "PNG may not be named as TABLE or MESSAGES (the names are compared as given, a leading ./ aside),\n" . \
-    "nor be a file that is there and no PNG; MESSAGES must be there"
+    "nor be a file that is there and no PNG; MESSAGES must be there, and not be TABLE"
 if (ARGC < 2 || ARGC > 3) {
     print usage
     exit status 2
@@ -18,8 +19,26 @@ table = ARG1
 picture = ARG2
 messages = ARGC == 3 ? ARG3 : ""
 
+# Names that gnuplot reads its own way, as no file's, are refused wherever
+# they are given: "" (the file read last), "-" (standard input or output),
+# "+" and "++" (points sampled), "$NAME" (a datablock, this script's own
+# $cells too), "<COMMAND" and "|COMMAND" (a command, run), and "~/..."
+# (in the home folder, where the shell asked below would not look). The
+# rule is by the first character alone; "./" before such a name makes it a
+# file's.
+own_way(name) = name eq "" || strstrt("~-|<$+", substr(name, 1, 1)) > 0
+place_of_own_way = own_way(table) ? "table" : own_way(picture) ? "picture" : \
+    ARGC == 3 && own_way(messages) ? "messages" : ""
+if (place_of_own_way ne "") {
+    print sprintf("\"%s\", given as the %s, is a name that gnuplot reads its own way, as no file's", \
+        place_of_own_way eq "table" ? table : place_of_own_way eq "picture" ? picture : messages, place_of_own_way)
+    print usage
+    exit status 2
+}
+
 # Refused before anything is opened for writing: a picture that would
-# overwrite the table or the messages, as when the arguments slipped.
+# overwrite the table or the messages, or messages that are the table, as
+# when the arguments slipped.
 as_given(name) = substr(name, 1, 2) eq "./" ? substr(name, 3, strlen(name)) : name
 if (as_given(picture) eq as_given(table) || (messages ne "" && as_given(picture) eq as_given(messages))) {
     print sprintf("%s is named as the %s, which the picture would overwrite: the picture comes second", \
@@ -27,24 +46,45 @@ if (as_given(picture) eq as_given(table) || (messages ne "" && as_given(picture)
     print usage
     exit status 2
 }
+if (messages ne "" && as_given(messages) eq as_given(table)) {
+    print sprintf("%s is named as the table: the messages of limity's run (limity > messages.txt) come third, or none", \
+        messages)
+    print usage
+    exit status 2
+}
 # What lies at a path, asked of the POSIX shell, the path quoted whole: ""
 # for nothing, "other" for what is not a file that can be read, "empty" for
-# an empty one, else its first 8 bytes in hexadecimal. (gnuplot cannot ask
-# without a warning for a file that is not there.) On Windows, whose gnuplot
-# has no such shell, nothing is asked: "?".
+# one that holds nothing but blanks and line ends, else its first 8 bytes in
+# hexadecimal; standard input is never read. (gnuplot cannot ask without a
+# warning for a file that is not there, and would read a blank file with
+# one.) On Windows, whose gnuplot has no such shell, nothing is asked: "?".
 windows = strlen(GPVAL_PWD) > 1 && substr(GPVAL_PWD, 2, 1) eq ":"
-quote_rest(text) = strstrt(text, "'") == 0 ? text : substr(text, 1, strstrt(text, "'") - 1) . "'\\''" . \
-    quote_rest(substr(text, strstrt(text, "'") + 1, strlen(text)))
-ask_at(p) = sprintf("if [ -e %s ] || [ -L %s ]; then if [ -f %s ] && [ -r %s ]; then if [ -s %s ]; then " . \
-    "od -An -tx1 -N8 -- %s | tr -d ' \\n'; else printf empty; fi; else printf other; fi; fi", p, p, p, p, p, p)
-at_path(path) = windows ? "?" : system(ask_at("'" . quote_rest(path) . "'"))
-found = at_path(picture)
+ask_at(p) = sprintf("exec < /dev/null; if [ -e %s ] || [ -L %s ]; then if [ -f %s ] && [ -r %s ]; then " . \
+    "if LC_ALL=C grep -q -e '[^[:space:]]' -- %s; then od -An -tx1 -N8 -- %s | tr -d ' \\n'; else printf empty; fi; " . \
+    "else printf other; fi; fi", p, p, p, p, p, p)
+at_path(quoted) = windows ? "?" : system(ask_at(quoted))
+# The table's, the picture's and the messages' names, each quoted whole for
+# the shell: each ' in it ends the quote, stands escaped, and begins it
+# again. A loop, as gnuplot's stack would not hold a function calling itself
+# once for each of a few hundred quotes.
+array names[3] = [table, picture, messages]
+array in_shell[3]
+do for [i = 1:3] {
+    rest = names[i]
+    in_shell[i] = "'"
+    while (strstrt(rest, "'") > 0) {
+        in_shell[i] = in_shell[i] . substr(rest, 1, strstrt(rest, "'") - 1) . "'\\''"
+        rest = substr(rest, strstrt(rest, "'") + 1, strlen(rest))
+    }
+    in_shell[i] = in_shell[i] . rest . "'"
+}
+found = at_path(in_shell[2])
 if (found ne "" && found ne "?" && found ne "89504e470d0a1a0a") {
     print sprintf("%s is there and is no PNG, which the picture would overwrite", picture)
     print usage
     exit status 2
 }
-messages_found = messages eq "" ? "" : at_path(messages)
+messages_found = messages eq "" ? "" : at_path(in_shell[3])
 if (messages ne "" && (messages_found eq "" || messages_found eq "other")) {
     print sprintf("%s is %s: give the messages of limity's run (limity > messages.txt), or none", \
         messages, messages_found eq "" ? "not there" : "no file that can be read")
@@ -74,6 +114,37 @@ no_value(column, row) = strstrt(marked, sprintf(" %d,%d ", s_of(column), t_of(ro
 
 # Read before the picture is begun, so that a table that cannot be read, or
 # is none of limity's, leaves no picture behind.
+table_found = at_path(in_shell[1])
+if (table_found eq "" || table_found eq "other" || table_found eq "empty") {
+    print sprintf("%s %s: give the table that limity wrote, limity.dat", table, \
+        table_found eq "" ? "is not there" : table_found eq "other" ? "is no file that can be read" : \
+        "is not a table of limity's, as it holds nothing")
+    exit status 1
+}
+# gnuplot's reading of a matrix stops, in words of its own, at a row longer
+# or shorter than the others, and warns of a field that is no number: each
+# row is first read whole, its words counted (the separator, a byte that no
+# table holds, leaves the row one field), then field by field, each of its
+# first 12 a number or not. Neither reading, nor the matrix's, takes a line
+# for a comment, which limity never writes.
+set datafile commentschars ""
+set datafile separator "\001"
+rows = 0
+rows_of_12 = 0
+note_words(row) = (rows = rows + 1, rows_of_12 = rows_of_12 + (words(row) == 12 ? 1 : 0), 0)
+stats table using (note_words(strcol(1))) nooutput
+set datafile separator whitespace
+rows_of_numbers = 0
+twelve_numbers(unused) = valid(1) && valid(2) && valid(3) && valid(4) && valid(5) && valid(6) && \
+    valid(7) && valid(8) && valid(9) && valid(10) && valid(11) && valid(12)
+note_numbers(unused) = (rows_of_numbers = rows_of_numbers + (twelve_numbers(unused) ? 1 : 0), 0)
+stats table using (note_numbers(0)) nooutput
+rows_said(count) = sprintf("%d %s", count, count == 1 ? "row" : "rows")
+if (rows != 100 || rows_of_12 != 100 || rows_of_numbers != 100) {
+    print sprintf("%s is not a table of limity's: %s, %d of 12 fields, %d of 12 numbers, where limity writes 100 rows of 12 numbers", \
+        table, rows_said(rows), rows_of_12, rows_of_numbers)
+    exit status 1
+}
 set table $cells
 plot table matrix using 1:2:3 with table
 unset table
