@@ -70,7 +70,7 @@ extern "C" void note_interruption(int signal)
 bool ignored_from_the_start([[maybe_unused]] int signal)
 {
 #ifndef _WIN32
-    struct sigaction action {};
+    struct sigaction action = {};
     return sigaction(signal, nullptr, &action) == 0 && action.sa_handler == SIG_IGN;
 #else
     return false;
