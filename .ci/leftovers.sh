@@ -21,8 +21,8 @@ leftovers_check() {
         folder=$(head -n1 "$listing")
         before=$(tail -n +2 "$listing" | entries_but_the_run "$folder")
         now=$(ls -A "$folder" | entries_but_the_run "$folder")
-        left=$(comm -13 <(echo "$before") <(echo "$now") | sed '/^$/d')
-        gone=$(comm -23 <(echo "$before") <(echo "$now") | sed '/^$/d')
+        left=$(LC_ALL=C comm -13 <(echo "$before") <(echo "$now") | sed '/^$/d')
+        gone=$(LC_ALL=C comm -23 <(echo "$before") <(echo "$now") | sed '/^$/d')
         [ -z "$left" ] || faults+=("the run left in $folder what it did not find there: $(paste -sd' ' - <<<"$left")")
         [ -z "$gone" ] || faults+=("the run removed from $folder what it found there: $(paste -sd' ' - <<<"$gone")")
     done
@@ -30,7 +30,7 @@ leftovers_check() {
         printf '%s\n' "${faults[@]}" >&2
         return 1
     fi
-    echo "/tmp, /var/tmp, /dev/shm and the run's home hold what they held as the run began"
+    echo "each folder the run may write in holds what it held as the run began"
 }
 # entries_but_the_run FOLDER: the entries of FOLDER that standard input
 # lists, a line each, sorted, but the run's own folder in /tmp, which the
