@@ -308,6 +308,20 @@ refused() {
     grep -qF -- "$why" "$log" || fail "build-packages refused, but did not say: $why"
     ! grep -q "^building the" "$log" || fail "build-packages built a package before it refused"
 }
+# refused_once_made LOG WHY TREE DIR ARGUMENT...: as refused, for what
+# build-packages can find only once cpack has made a package: DIR holds what
+# it held before, and no more.
+refused_once_made() {
+    local log=$1 why=$2 tree=$3 dir=$4 before
+    shift 4
+    mkdir -p "$dir"
+    before=$(entries_of "$dir")
+    if build_packages_in "$log" "$tree" "$dir" "$@"; then
+        fail "build-packages made what it had to refuse"
+    fi
+    grep -qF -- "$why" "$log" || fail "build-packages refused, but did not say: $why"
+    [ "$(entries_of "$dir")" = "$before" ] || fail "a refused run changed $dir"
+}
 # entries_of FOLDER: what FOLDER holds, a line each: its kind, its name, and
 # a file's SHA-256 or a link's target.
 entries_of() {

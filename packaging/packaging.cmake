@@ -160,45 +160,12 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 
-# The kinds of package, each with its generator, its components and its
-# file's name, are the lines of packaging/kinds.txt. LIMITY_PACKAGE_KIND,
-# which build-packages gives each package's build, picks one: its generator,
-# and its file's name for packaging/package_file.cmake (CPACK_LIMITY_FILE,
-# which cpack writes into CPackConfig.cmake with its own settings). Every
-# generator takes the components of the first kind it makes, read by cpack
-# for each package (cpack_options.cmake.in), but for the kind picked, which
-# takes its own; build-packages installs the same ones to check the
-# package's files against.
-set(LIMITY_PACKAGE_KIND "" CACHE STRING "The kind of package, a line of packaging/kinds.txt, that cpack makes")
-set(kinds_table ${PROJECT_SOURCE_DIR}/packaging/kinds.txt)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${kinds_table})
-include(${PROJECT_SOURCE_DIR}/packaging/kinds.cmake)
-limity_read_kinds(${kinds_table})
-set(kind_generator "")
-set(generators_seen "")
-set(LIMITY_COMPONENTS_OF_GENERATORS "")
-foreach(kind IN LISTS limity_kinds)
-  set(generator ${limity_kind_${kind}_generator})
-  set(components "${limity_kind_${kind}_components}")
-  if(kind STREQUAL LIMITY_PACKAGE_KIND)
-    set(kind_generator ${generator})
-    set(kind_components "${components}")
-    set(CPACK_LIMITY_FILE ${limity_kind_${kind}_file})
-  endif()
-  if(NOT generator IN_LIST generators_seen)
-    list(APPEND generators_seen ${generator})
-    string(APPEND LIMITY_COMPONENTS_OF_GENERATORS "set(components_of_${generator} \"${components}\")\n")
-  endif()
-endforeach()
-if(LIMITY_PACKAGE_KIND AND NOT kind_generator)
-  message(FATAL_ERROR "LIMITY_PACKAGE_KIND is ${LIMITY_PACKAGE_KIND}, a kind that ${kinds_table} does not list")
-elseif(LIMITY_PACKAGE_KIND)
-  string(APPEND LIMITY_COMPONENTS_OF_GENERATORS "set(components_of_${kind_generator} \"${kind_components}\")\n")
-endif()
+# Each generator's components and settings, which cpack reads for each
+# package it makes.
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/cpack_options.cmake)
 configure_file(packaging/cpack_options.cmake.in cpack_options.cmake @ONLY)
-# The packages a plain `cpack` makes, unless CPACK_GENERATOR is set, or the
-# kind of package picks one.
+# The packages a plain `cpack` makes, unless CPACK_GENERATOR is set, or a
+# package preset (`cpack --preset KIND`) picks one.
 if(WIN32)
   set(limity_generators ZIP)
   set(CPACK_SYSTEM_NAME windows-x86_64)
@@ -228,9 +195,7 @@ else()
     set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6")
   endif()
 endif()
-if(NOT CPACK_GENERATOR AND kind_generator)
-  set(CPACK_GENERATOR ${kind_generator})
-elseif(NOT CPACK_GENERATOR)
+if(NOT CPACK_GENERATOR)
   set(CPACK_GENERATOR ${limity_generators})
 endif()
 # cpack's own source package is refused (cpack_options.cmake.in): the
