@@ -40,6 +40,17 @@ string(REGEX REPLACE "^([0-9])$" "0\\1" month "${month}")
 string(REGEX REPLACE "^([0-9])$" "0\\1" day "${day}")
 set(LIMITY_RELEASE_DAY "${year}-${month}-${day}")
 
+# The version the packages, the man page and the changelog give: project()'s,
+# or in a source release the one its packaging/version.txt holds, which
+# names the commit it was made of unless that was the release's
+# (docs/packaging.md).
+set(LIMITY_VERSION ${PROJECT_VERSION})
+set(version_file ${PROJECT_SOURCE_DIR}/packaging/version.txt)
+if(EXISTS ${version_file})
+  file(STRINGS ${version_file} LIMITY_VERSION LIMIT_COUNT 1)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${version_file})
+endif()
+
 if(WIN32)
   # The Windows package is a folder to unpack anywhere; the README finds the
   # heat map and its script where it names them.
@@ -143,6 +154,7 @@ add_custom_target(uninstall
           "-D FOLDERS=${uninstalled_folders}" -P ${PROJECT_SOURCE_DIR}/packaging/uninstall.cmake
   VERBATIM)
 
+set(CPACK_PACKAGE_VERSION ${LIMITY_VERSION})
 set(CPACK_PACKAGE_VENDOR "limity developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 # Wrapped as Debian's control file shows it.
