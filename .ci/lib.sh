@@ -334,6 +334,7 @@ package() {
     local folder kind file found=""
     folder=$(packages)
     while read -r kind file; do
+        [[ $kind != "#"* ]] || continue
         if [ "$kind" = "$1" ]; then
             [ -z "$found" ] || fail "two packages of the kind $1"
             found=$folder/$file
