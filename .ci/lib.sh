@@ -297,29 +297,29 @@ build_packages_in() {
     cat "$log"
     return $status
 }
-# refused LOG WHY TREE ARGUMENT...: build_packages_in fails, saying WHY (a
-# fixed string) in a line of its own, and builds no package first.
-refused() {
+# said_refusal LOG WHY TREE ARGUMENT...: build_packages_in fails, saying WHY
+# (a fixed string) in a line of its own.
+said_refusal() {
     local log=$1 why=$2
     shift 2
     if build_packages_in "$log" "$@"; then
         fail "build-packages made what it had to refuse"
     fi
     grep -qF -- "$why" "$log" || fail "build-packages refused, but did not say: $why"
-    ! grep -q "^building the" "$log" || fail "build-packages built a package before it refused"
 }
-# refused_once_made LOG WHY TREE DIR ARGUMENT...: as refused, for what
+# refused LOG WHY TREE ARGUMENT...: said_refusal, and no package built first.
+refused() {
+    said_refusal "$@"
+    ! grep -q "^building the" "$1" || fail "build-packages built a package before it refused"
+}
+# refused_once_made LOG WHY TREE DIR ARGUMENT...: said_refusal, for what
 # build-packages can find only once cpack has made a package: DIR holds what
 # it held before, and no more.
 refused_once_made() {
-    local log=$1 why=$2 tree=$3 dir=$4 before
-    shift 4
+    local dir=$4 before
     mkdir -p "$dir"
     before=$(entries_of "$dir")
-    if build_packages_in "$log" "$tree" "$dir" "$@"; then
-        fail "build-packages made what it had to refuse"
-    fi
-    grep -qF -- "$why" "$log" || fail "build-packages refused, but did not say: $why"
+    said_refusal "$@"
     [ "$(entries_of "$dir")" = "$before" ] || fail "a refused run changed $dir"
 }
 # entries_of FOLDER: what FOLDER holds, a line each: its kind, its name, and
